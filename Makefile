@@ -1,0 +1,31 @@
+# make run   installs what is missing, builds and starts the game in data/
+# make test  installs what is missing, builds and runs every test
+PRESET ?= default
+BUILD  := build
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DKELVARN_WERROR=ON
+endif
+
+.PHONY: run test build deps configure clean format
+
+run: build
+	cd data && ../$(BUILD)/P_Kelvarn
+
+test: build
+	ctest --preset $(PRESET) -j2
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+configure: deps
+	cmake --preset $(PRESET) $(CMAKE_FLAGS)
+
+deps:
+	@bash scripts/install-deps.sh
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-asan

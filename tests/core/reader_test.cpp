@@ -1,0 +1,235 @@
+// The story-file reader: line rules, number rules and the error codes of failed opens.
+#include "app/errors.h"
+#include "story/reader.h"
+#include "story_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvarn {
+namespace {
+
+std::vector<std::string> readLines(const std::string& content, int n) {
+    StoryDir dir;
+    dir.write("f.txt", content);
+    TextFile f;
+    Bind(f, "f.txt");
+    Open(f);
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) lines.push_back(ReadLine(f));
+    return lines;
+}
+
+struct LineCase {
+    const char* what;
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, ReadAsTheRulesSay) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(readLines(c.content, static_cast<int>(c.lines.size())), c.lines) << c.what;
+}
+
+const std::string z(1, '\x1a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, LineRules,
+    ::testing::Values(
+        LineCase{"LF ends", "one\ntwo\n", {"one", "two", ""}},
+        LineCase{"CR LF ends", "one\r\ntwo\r\n", {"one", "two", ""}},
+        LineCase{"mixed ends", "a\r\nb\nc\r\nd", {"a", "b", "c", "d", ""}},
+        LineCase{"lone CR dropped", "ab\rcd\nnext\n", {"abcd", "next"}},
+        LineCase{"CR at end of file dropped", "ab\r", {"ab", ""}},
+        LineCase{"CR CR LF", "ab\r\r\ncd\n", {"ab", "cd"}},
+        LineCase{"Ctrl-Z ends the text", "ab" + z + "cd\nnext\n", {"ab", "next", ""}},
+        LineCase{"Ctrl-Z skips to CR LF", "ab" + z + "c\rd\r\nnext", {"ab", "next"}},
+        LineCase{"Ctrl-Z does not end the file", z + "\n" + z + "\nlast", {"", "", "last", ""}},
+        LineCase{"last line without end", "only", {"only", "", ""}},
+        LineCase{"empty file", "", {"", "", ""}},
+        LineCase{"empty lines", "\n\n\nx", {"", "", "", "x"}},
+        LineCase{"bytes kept as they are", "caf\xe9 \x01\x7f\n", {"caf\xe9 \x01\x7f"}},
+        LineCase{"NUL is a character", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        LineCase{"300 characters", std::string(300, 'x') + "\nnext", {std::string(300, 'x'),
+                                                                       "next"}}));
+
+TEST(Reader, LineLongerThanTheBufferIsReadWhole) {
+    std::string longLine(200000, 'q');
+    longLine[65535] = '\r'; // a lone CR that straddles no boundary issue
+    std::string expected = longLine;
+    expected.erase(65535, 1);
+    EXPECT_EQ(readLines(longLine + "\r\nafter\n", 2), (std::vector<std::string>{expected, "after"}));
+}
+
+TEST(Reader, CarriageReturnAndLineFeedSplitAcrossBuffers) {
+    // 65535 letters, then CR as the last byte of the first buffer and LF as the first of the next.
+    std::string first(65535, 'a');
+    EXPECT_EQ(readLines(first + "\r\nb\n", 2), (std::vector<std::string>{first, "b"}));
+}
+
+TEST(Reader, EveryOpenStartsAtTheFirstLine) {
+    StoryDir dir;
+    dir.write("f.txt", "1\n2\n3\n");
+    TextFile f;
+    Bind(f, "f.txt");
+    Open(f);
+    EXPECT_EQ(ReadLine(f), "1");
+    EXPECT_EQ(ReadLine(f), "2");
+    Open(f);
+    EXPECT_EQ(ReadLine(f), "1");
+}
+
+TEST(Reader, BindingTouchesNoFile) {
+    StoryDir dir;
+    TextFile f;
+    EXPECT_NO_THROW(Bind(f, "missing.txt"));
+    EXPECT_FALSE(f.isOpen());
+}
+
+TEST(Reader, NameMatchedRegardlessOfCaseWhenExactNameIsMissing) {
+    StoryDir dir;
+    dir.write("CUBENUMBERS.TXT", "upper\n");
+    TextFile f;
+    Bind(f, "Cubenumbers.txt");
+    Open(f);
+    EXPECT_EQ(ReadLine(f), "upper");
+}
+
+TEST(Reader, ExactNameWinsOverOtherCase) {
+    StoryDir dir;
+    dir.write("coded.txt", "exact\n");
+    dir.write("CODED.TXT", "other\n");
+    TextFile f;
+    Bind(f, "coded.txt");
+    Open(f);
+    EXPECT_EQ(ReadLine(f), "exact");
+}
+
+int openErrorCode(const std::string& name) {
+    TextFile f;
+    Bind(f, name);
+    try {
+        Open(f);
+    } catch (const InOutError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(Reader, FailedOpensGiveTheGameErrorCodes) {
+    StoryDir dir;
+    std::filesystem::create_directory(dir.path() / "folder.txt");
+    dir.write("plain.txt", "x\n");
+    EXPECT_EQ(openErrorCode("missing.txt"), 2);
+    EXPECT_EQ(openErrorCode("folder.txt"), 5);
+    EXPECT_EQ(openErrorCode("nofolder/file.txt"), 3);
+    EXPECT_EQ(openErrorCode("plain.txt/file.txt"), 3);
+}
+
+TEST(Reader, UnreadableFileIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    StoryDir dir;
+    dir.write("locked.txt", "x\n");
+    std::filesystem::permissions(dir.path() / "locked.txt", std::filesystem::perms::none);
+    EXPECT_EQ(openErrorCode("locked.txt"), 5);
+}
+
+TEST(Reader, TooManyOpenFiles) {
+    StoryDir dir;
+    dir.write("f.txt", "x\n");
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    std::vector<int> held;
+    rlimit tight = old;
+    tight.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    for (;;) {
+        int fd = dup(0);
+        if (fd < 0) break;
+        held.push_back(fd);
+    }
+    int code = openErrorCode("f.txt");
+    for (int fd : held) close(fd);
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(code, 4);
+}
+
+TEST(Reader, ErrorMessages) {
+    EXPECT_STREQ(InOutError(2).what(), "File not found");
+    EXPECT_STREQ(InOutError(3).what(), "Invalid filename");
+    EXPECT_STREQ(InOutError(4).what(), "Too many open files");
+    EXPECT_STREQ(InOutError(5).what(), "File access denied");
+    EXPECT_STREQ(InOutError(100).what(), "Read beyond end of file");
+    EXPECT_STREQ(InOutError(101).what(), "Disk full");
+    EXPECT_STREQ(InOutError(106).what(), "Invalid numeric input");
+    EXPECT_STREQ(InOutError(21).what(), "I/O error 21");
+    EXPECT_STREQ(ConvertError("1.5").what(), "'1.5' is not a valid integer value");
+    EXPECT_STREQ(ConvertError("").what(), "'' is not a valid integer value");
+}
+
+struct NumberCase {
+    std::string text;
+    bool ok;
+    std::int32_t value;
+};
+
+class NumberRules : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberRules, ConvertAsTheRulesSay) {
+    const NumberCase& c = GetParam();
+    if (c.ok) {
+        EXPECT_EQ(StrToInt(c.text), c.value) << "'" << c.text << "'";
+    } else {
+        EXPECT_THROW(StrToInt(c.text), ConvertError) << "'" << c.text << "'";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, NumberRules,
+    ::testing::Values(NumberCase{" 12", true, 12}, NumberCase{"-7", true, -7},
+                      NumberCase{"+3", true, 3}, NumberCase{"$1A", true, 26},
+                      NumberCase{"0x1a", true, 26}, NumberCase{"0X1A", true, 26},
+                      NumberCase{"x1a", true, 26}, NumberCase{"X1a", true, 26},
+                      NumberCase{"   -$10", true, -16}, NumberCase{"007", true, 7},
+                      NumberCase{"0", true, 0}, NumberCase{"-0", true, 0},
+                      NumberCase{"2147483647", true, 2147483647},
+                      NumberCase{"-2147483648", true, INT32_MIN},
+                      NumberCase{"00000000002147483647", true, 2147483647},
+                      NumberCase{"$FFFFFFFF", true, -1}, NumberCase{"$80000000", true, INT32_MIN},
+                      NumberCase{"-$80000000", true, INT32_MIN},
+                      NumberCase{"-$FFFFFFFF", true, 1}, NumberCase{"$0000000F", true, 15},
+                      NumberCase{"12 ", false, 0}, NumberCase{"1.5", false, 0},
+                      NumberCase{"word", false, 0}, NumberCase{"", false, 0},
+                      NumberCase{"   ", false, 0}, NumberCase{"2147483648", false, 0},
+                      NumberCase{"-2147483649", false, 0}, NumberCase{"+", false, 0},
+                      NumberCase{"-", false, 0}, NumberCase{"$", false, 0},
+                      NumberCase{"0x", false, 0}, NumberCase{"$100000000", false, 0},
+                      NumberCase{"$1G", false, 0}, NumberCase{"\t12", false, 0},
+                      NumberCase{"+-1", false, 0}, NumberCase{"- 1", false, 0},
+                      NumberCase{"1e3", false, 0}, NumberCase{"99999999999999999999", false, 0}));
+
+TEST(ErrorDisplay, AddsAPeriodUnlessTheMessageEndsAtOrBelowCode46) {
+    EXPECT_EQ(errorDisplayText("File not found"), "File not found.");
+    EXPECT_EQ(errorDisplayText("'' is not a valid integer value"),
+              "'' is not a valid integer value.");
+    EXPECT_EQ(errorDisplayText("Ends."), "Ends.");
+    EXPECT_EQ(errorDisplayText("Ends-"), "Ends-");
+    EXPECT_EQ(errorDisplayText("Ends "), "Ends ");
+    EXPECT_EQ(errorDisplayText("Ends/"), "Ends/.");
+    EXPECT_EQ(errorDisplayText("Ends\xe9"), "Ends\xe9.");
+}
+
+TEST(ErrorDisplay, TitleIsTheProgramNameUpToItsFirstPeriod) {
+    EXPECT_EQ(applicationTitle("/usr/games/P_Kelvarn"), "P_kelvarn");
+    EXPECT_EQ(applicationTitle("P_Kelvarn.exe"), "P_kelvarn");
+    EXPECT_EQ(applicationTitle("./build/my.Game.bin"), "my");
+    EXPECT_EQ(applicationTitle("ABC"), "Abc");
+}
+
+} // namespace
+} // namespace kelvarn
