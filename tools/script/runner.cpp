@@ -84,9 +84,9 @@ void ScriptRunner::command(std::string_view line) {
         if (split.more) fail(quoted(name) + " takes no argument");
     };
     // The word and the optional count of "down K [N]" and "tick TIMER [N]".
-    auto wordAndCount = [&](int& times) {
+    auto wordAndCount = [&](const char* what, int& times) {
         const Split args = splitWord(rest);
-        if (args.word.empty()) fail(quoted(name) + " needs a name");
+        if (args.word.empty()) fail(quoted(name) + " needs " + what);
         times = 1;
         if (args.more) {
             const auto n = parseInteger(args.rest);
@@ -101,7 +101,7 @@ void ScriptRunner::command(std::string_view line) {
         keyPress(rest);
     } else if (name == "down") {
         int times = 1;
-        const std::string_view key = wordAndCount(times);
+        const std::string_view key = wordAndCount("a key", times);
         keyDown(key, times);
     } else if (name == "type" || name == "set") {
         const Split args = splitWord(rest);
@@ -111,10 +111,11 @@ void ScriptRunner::command(std::string_view line) {
         else
             setText(args.word, args.rest);
     } else if (name == "click") {
+        if (rest.empty()) fail("\"click\" needs a button");
         click(rest);
     } else if (name == "tick") {
         int times = 1;
-        const std::string_view timer = wordAndCount(times);
+        const std::string_view timer = wordAndCount("a timer", times);
         tick(timer, times);
     } else if (name == "answer") {
         platform_.answer(std::string(rest));
