@@ -1,0 +1,217 @@
+#include "state_json.h"
+
+#include "app/control_table.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
+namespace kelvarn {
+
+namespace {
+
+// The length of the valid UTF-8 sequence that starts text[at], or 0 when there is none.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;  // no overlong forms
+        if (lead == 0xED) high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+void appendEscapedByte(std::string& out, unsigned char c) {
+    constexpr const char* hex = "0123456789abcdef";
+    out += "\\u00";
+    out += hex[c >> 4];
+    out += hex[c & 0xF];
+}
+
+void appendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void appendValue(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+void appendValue(std::string& out, int value) {
+    out += std::to_string(value);
+}
+void appendValue(std::string& out, std::uint32_t value) {
+    out += std::to_string(value);
+}
+void appendValue(std::string& out, const std::string& value) {
+    appendJsonString(out, value);
+}
+
+template <class Range> void appendArray(std::string& out, const Range& range) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : range) {
+        if (!first) out += ',';
+        first = false;
+        if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(item)>> ||
+                      std::is_same_v<std::remove_cvref_t<decltype(item)>, std::string>)
+            appendValue(out, item);
+        else
+            appendArray(out, item);
+    }
+    out += ']';
+}
+
+// Writes the members of one JSON object, with the commas between them.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+    ~ObjectWriter() { out_ += '}'; }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+    std::string& key(std::string_view name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        appendJsonString(out_, name);
+        out_ += ':';
+        return out_;
+    }
+    template <class T> void member(std::string_view name, const T& value) {
+        appendValue(key(name), value);
+    }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+void appendPlace(ObjectWriter& o, const TControl& c) {
+    o.member("Visible", c.Visible);
+    o.member("Left", c.Left);
+    o.member("Top", c.Top);
+}
+
+void appendPoints(std::string& out, const TBarSeries& series) {
+    out += '[';
+    bool first = true;
+    for (const TChartPoint& p : series.Points) {
+        if (!first) out += ',';
+        first = false;
+        ObjectWriter o(out);
+        appendNumber(o.key("X"), p.X);
+        appendNumber(o.key("Y"), p.Y);
+        o.member("Label", p.Label);
+        o.member("Color", p.Color);
+    }
+    out += ']';
+}
+
+void appendControl(std::string& out, const TForm1& form, const auto& control) {
+    using T = std::remove_cvref_t<decltype(control)>;
+    ObjectWriter o(out);
+    appendPlace(o, control);
+    if constexpr (std::is_same_v<T, TLabel>) {
+        o.member("Caption", control.Caption);
+        o.member("FontSize", control.FontSize);
+    } else if constexpr (std::is_same_v<T, TEdit>) {
+        o.member("Text", control.Text);
+    } else if constexpr (std::is_same_v<T, TMemo>) {
+        appendArray(o.key("Lines"), control.Lines);
+        o.member("Height", control.Height);
+    } else if constexpr (std::is_same_v<T, TChart>) {
+        o.member("View3D", control.View3D);
+        appendArray(o.key("Title"), control.Title);
+        // The chart's one series is drawn on it and shown with it.
+        appendPoints(o.key("Series1"), form.Series1);
+    } else {
+        static_assert(std::is_same_v<T, TImage> || std::is_same_v<T, TButton>);
+    }
+}
+
+} // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            appendEscapedByte(out, c);
+            ++i;
+        } else if (const std::size_t length = utf8Length(text, i); length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            appendEscapedByte(out, c);
+            ++i;
+        }
+    }
+    out += '"';
+}
+
+std::string stateJson(const TForm1& form, std::int64_t clock) {
+    std::string out;
+    {
+        ObjectWriter state(out);
+        state.key("clock") += std::to_string(clock);
+        {
+            ObjectWriter controls(state.key("controls"));
+            forEachControl(form, [&](const ControlEntry& entry, const auto& control) {
+                using T = std::remove_cvref_t<decltype(control)>;
+                if constexpr (std::is_base_of_v<TControl, T>)
+                    appendControl(controls.key(entry.name), form, control);
+            });
+        }
+        {
+            ObjectWriter timers(state.key("timers"));
+            forEachControl(form, [&](const ControlEntry& entry, const auto& control) {
+                using T = std::remove_cvref_t<decltype(control)>;
+                if constexpr (std::is_same_v<T, TTimer>) {
+                    ObjectWriter timer(timers.key(entry.name));
+                    timer.member("Enabled", control.Enabled);
+                    timer.member("Interval", control.Interval);
+                }
+            });
+        }
+        {
+            ObjectWriter globals(state.key("globals"));
+            forEachGlobal(form, [&](const GlobalEntry& entry, const auto& global) {
+                using T = std::remove_cvref_t<decltype(global)>;
+                // The file variables are the reader's own business: a name and a position.
+                if constexpr (std::is_same_v<T, std::string>)
+                    globals.member(entry.name, global);
+                else if constexpr (!std::is_same_v<T, TextFile>)
+                    appendArray(globals.key(entry.name), global);
+            });
+        }
+    }
+    return out;
+}
+
+} // namespace kelvarn
