@@ -148,7 +148,7 @@ TEST_P(PatrolSight, SeesThePatrolRowAheadOfItOnEitherMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Patrol, PatrolSight,
+    PatrolRow, PatrolSight,
     ::testing::Values(
         PatrolCase{"running left sees its own column", false, true, 300, {300, 12}, true},
         PatrolCase{"running left does not see behind it", false, true, 300, {301, 12}, false},
