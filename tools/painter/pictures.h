@@ -1,0 +1,52 @@
+// The painter's pictures: each function paints one picture of the game at its own pixel size.
+#pragma once
+
+#include "infiltration/sightlines.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+#include <cstdint>
+#include <random>
+
+namespace painter {
+
+QImage paintBoston();
+QImage paintHeli();
+QImage paintMap(kelvarn::Map map);
+QImage paintPlayer();
+QImage paintGuard(bool runsRight);
+QImage paintHacking();
+
+// The black running-figure pictogram inside a box, running right or left.
+void drawRunner(QPainter& p, const QRectF& box, bool runsRight);
+
+// The night sky over the city at a picture row; the helicopter's ground uses it too, so that
+// it disappears into the sky it flies across.
+QColor skyAt(double y);
+
+QFont sansFont(int pixelSize, bool bold = false);
+
+// A small random source with a fixed seed, so that every run paints the same pictures. Only the
+// generator's raw output is used: the standard distributions differ between libraries.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : generator_(seed) {}
+    // Uniform on [0, 1).
+    double real() { return static_cast<double>(generator_()) / 4294967296.0; }
+    double real(double lo, double hi) { return lo + (hi - lo) * real(); }
+    // Uniform on lo .. hi, both inclusive.
+    int range(int lo, int hi) {
+        return lo + static_cast<int>(static_cast<std::uint32_t>(generator_()) %
+                                     static_cast<std::uint32_t>(hi - lo + 1));
+    }
+    bool chance(double p) { return real() < p; }
+
+private:
+    std::mt19937 generator_;
+};
+
+} // namespace painter
