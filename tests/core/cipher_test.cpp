@@ -174,6 +174,10 @@ struct CipherCase {
     bool warning;
 };
 
+void PrintTo(const CipherCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 BoxTexts withBox(std::size_t box, std::string text, BoxTexts texts = rightColours) {
     texts[box - 1] = std::move(text);
     return texts;

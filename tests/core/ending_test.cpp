@@ -70,6 +70,10 @@ struct SpaceCase {
     bool labBeginVisible;
 };
 
+void PrintTo(const SpaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpaceOnHackingScreen : public HackingScreen, public ::testing::WithParamInterface<SpaceCase> {
 protected:
     void pressSpace() {

@@ -73,6 +73,10 @@ struct BadLineCase {
     std::string errorText; // what the error display shows
 };
 
+void PrintTo(const BadLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string withLine(int line, const std::string& text) {
     std::vector<std::string> lines = countingLines(24);
     lines[static_cast<std::size_t>(line - 1)] = text;
