@@ -22,13 +22,6 @@ std::vector<std::string> planLines(int n) {
     return lines;
 }
 
-std::string fileOf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 class HackingScreen : public ::testing::Test {
 protected:
     HackingScreen() {

@@ -44,6 +44,14 @@ inline std::string cubeFile(const CubeGrid& cube) {
     return text;
 }
 
+// A file of the given lines, each ended by a line feed.
+inline std::string fileOf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 inline void setFormulaBoxes(TForm1& form, const BoxTexts& texts) {
     TEdit* boxes[] = {&form.Formula1, &form.Formula2, &form.Formula3,
                       &form.Formula4, &form.Formula5, &form.Formula6};

@@ -13,14 +13,6 @@ namespace {
 
 using namespace terminal_fixtures;
 
-// Lines whose texts are given; line i of `lines` is line i + 1 of the file.
-std::string fileOf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // The numbers 1 .. n, one a line.
 std::vector<std::string> countingLines(int n) {
     std::vector<std::string> lines;
