@@ -19,7 +19,8 @@ std::vector<std::string> readLines(const std::string& content, int n) {
     Bind(f, "f.txt");
     Open(f);
     std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) lines.push_back(ReadLine(f));
+    for (int i = 0; i < n; ++i)
+        lines.push_back(ReadLine(f));
     return lines;
 }
 
@@ -55,15 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"empty lines", "\n\n\nx", {"", "", "", "x"}},
         LineCase{"bytes kept as they are", "caf\xe9 \x01\x7f\n", {"caf\xe9 \x01\x7f"}},
         LineCase{"NUL is a character", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
-        LineCase{"300 characters", std::string(300, 'x') + "\nnext", {std::string(300, 'x'),
-                                                                       "next"}}));
+        LineCase{
+            "300 characters", std::string(300, 'x') + "\nnext", {std::string(300, 'x'), "next"}}));
 
 TEST(Reader, LineLongerThanTheBufferIsReadWhole) {
     std::string longLine(200000, 'q');
     longLine[65535] = '\r'; // a lone CR that straddles no boundary issue
     std::string expected = longLine;
     expected.erase(65535, 1);
-    EXPECT_EQ(readLines(longLine + "\r\nafter\n", 2), (std::vector<std::string>{expected, "after"}));
+    EXPECT_EQ(readLines(longLine + "\r\nafter\n", 2),
+              (std::vector<std::string>{expected, "after"}));
 }
 
 TEST(Reader, CarriageReturnAndLineFeedSplitAcrossBuffers) {
@@ -154,7 +156,8 @@ TEST(Reader, TooManyOpenFiles) {
         held.push_back(fd);
     }
     int code = openErrorCode("f.txt");
-    for (int fd : held) close(fd);
+    for (int fd : held)
+        close(fd);
     setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_EQ(code, 4);
 }
@@ -191,27 +194,22 @@ TEST_P(NumberRules, ConvertAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, NumberRules,
-    ::testing::Values(NumberCase{" 12", true, 12}, NumberCase{"-7", true, -7},
-                      NumberCase{"+3", true, 3}, NumberCase{"$1A", true, 26},
-                      NumberCase{"0x1a", true, 26}, NumberCase{"0X1A", true, 26},
-                      NumberCase{"x1a", true, 26}, NumberCase{"X1a", true, 26},
-                      NumberCase{"   -$10", true, -16}, NumberCase{"007", true, 7},
-                      NumberCase{"0", true, 0}, NumberCase{"-0", true, 0},
-                      NumberCase{"2147483647", true, 2147483647},
-                      NumberCase{"-2147483648", true, INT32_MIN},
-                      NumberCase{"00000000002147483647", true, 2147483647},
-                      NumberCase{"$FFFFFFFF", true, -1}, NumberCase{"$80000000", true, INT32_MIN},
-                      NumberCase{"-$80000000", true, INT32_MIN},
-                      NumberCase{"-$FFFFFFFF", true, 1}, NumberCase{"$0000000F", true, 15},
-                      NumberCase{"12 ", false, 0}, NumberCase{"1.5", false, 0},
-                      NumberCase{"word", false, 0}, NumberCase{"", false, 0},
-                      NumberCase{"   ", false, 0}, NumberCase{"2147483648", false, 0},
-                      NumberCase{"-2147483649", false, 0}, NumberCase{"+", false, 0},
-                      NumberCase{"-", false, 0}, NumberCase{"$", false, 0},
-                      NumberCase{"0x", false, 0}, NumberCase{"$100000000", false, 0},
-                      NumberCase{"$1G", false, 0}, NumberCase{"\t12", false, 0},
-                      NumberCase{"+-1", false, 0}, NumberCase{"- 1", false, 0},
-                      NumberCase{"1e3", false, 0}, NumberCase{"99999999999999999999", false, 0}));
+    ::testing::Values(
+        NumberCase{" 12", true, 12}, NumberCase{"-7", true, -7}, NumberCase{"+3", true, 3},
+        NumberCase{"$1A", true, 26}, NumberCase{"0x1a", true, 26}, NumberCase{"0X1A", true, 26},
+        NumberCase{"x1a", true, 26}, NumberCase{"X1a", true, 26}, NumberCase{"   -$10", true, -16},
+        NumberCase{"007", true, 7}, NumberCase{"0", true, 0}, NumberCase{"-0", true, 0},
+        NumberCase{"2147483647", true, 2147483647}, NumberCase{"-2147483648", true, INT32_MIN},
+        NumberCase{"00000000002147483647", true, 2147483647}, NumberCase{"$FFFFFFFF", true, -1},
+        NumberCase{"$80000000", true, INT32_MIN}, NumberCase{"-$80000000", true, INT32_MIN},
+        NumberCase{"-$FFFFFFFF", true, 1}, NumberCase{"$0000000F", true, 15},
+        NumberCase{"12 ", false, 0}, NumberCase{"1.5", false, 0}, NumberCase{"word", false, 0},
+        NumberCase{"", false, 0}, NumberCase{"   ", false, 0}, NumberCase{"2147483648", false, 0},
+        NumberCase{"-2147483649", false, 0}, NumberCase{"+", false, 0}, NumberCase{"-", false, 0},
+        NumberCase{"$", false, 0}, NumberCase{"0x", false, 0}, NumberCase{"$100000000", false, 0},
+        NumberCase{"$1G", false, 0}, NumberCase{"\t12", false, 0}, NumberCase{"+-1", false, 0},
+        NumberCase{"- 1", false, 0}, NumberCase{"1e3", false, 0},
+        NumberCase{"99999999999999999999", false, 0}));
 
 TEST(ErrorDisplay, AddsAPeriodUnlessTheMessageEndsAtOrBelowCode46) {
     EXPECT_EQ(errorDisplayText("File not found"), "File not found.");
