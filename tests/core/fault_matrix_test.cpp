@@ -313,190 +313,205 @@ public:
 const std::map<std::string, std::string> nothingChanges;
 
 const Scene scenes[] = {
-    {"coded",
-     "coded.txt",
-     5,
-     {},
-     [](DamagedStoryFile& t) { return t.toBriefing(); },
-     [](DamagedStoryFile& t) { return t.show(); },
-     [](DamagedStoryFile& t) { return tail(t.form.MemoCoded.Lines, 5); },
-     nothingChanges,
-     {},
-     [](DamagedStoryFile& t) { return t.show(); },
-     [](DamagedStoryFile& t) {
-         EXPECT_TRUE(t.form.btndecode.Visible);
-         EXPECT_TRUE(sameLines(Lines(t.form.CodedLines.begin(), t.form.CodedLines.begin() + 5),
-                               DamagedStoryFile::goodLines(std::get<0>(t.GetParam()))));
-     }},
-    {"translation",
-     "translation.txt",
-     7,
-     {},
-     [](DamagedStoryFile& t) { return t.toDecode(); },
-     [](DamagedStoryFile& t) { return t.decode(); },
-     [](DamagedStoryFile& t) { return tail(t.form.Memotrans.Lines, 7); },
-     nothingChanges,
-     {},
-     [](DamagedStoryFile& t) { return t.decode(); },
-     [](DamagedStoryFile& t) {
-         EXPECT_TRUE(t.form.btnAss.Visible);
-         EXPECT_TRUE(
-             sameLines(Lines(t.form.TranslationLines.begin(), t.form.TranslationLines.end()),
-                       DamagedStoryFile::goodLines(std::get<0>(t.GetParam()))));
-     }},
-    {"assignment",
-     "assignment.txt",
-     9,
-     {},
-     [](DamagedStoryFile& t) { return t.toAssignment(); },
-     [](DamagedStoryFile& t) { return t.assignment(); },
-     [](DamagedStoryFile& t) { return tail(t.form.MemoCoded.Lines, 9); },
-     {{"MemoCoded.Lines", "1:[Welcome Agent.]"},
-      {"MemoCoded.ClearCount", "2"},
-      {"MemoCoded.Height", "155"},
-      {"Memotrans.Visible", "false"},
-      {"btnshow.Visible", "false"},
-      {"btndecode.Visible", "false"},
-      {"Label3.Visible", "false"},
-      {"btnAss.Visible", "false"},
-      {"labdecoding.Visible", "false"},
-      {"BriefingFile.name", "assignment.txt"}},
-     {},
+    {.id = "coded",
+     .file = "coded.txt",
+     .lines = 5,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toBriefing(); },
+     .act = [](DamagedStoryFile& t) { return t.show(); },
+     .placed = [](DamagedStoryFile& t) { return tail(t.form.MemoCoded.Lines, 5); },
+     .leftBehind = nothingChanges,
+     .failTranscript = {},
+     .again = [](DamagedStoryFile& t) { return t.show(); },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_TRUE(t.form.btndecode.Visible);
+             EXPECT_TRUE(sameLines(Lines(t.form.CodedLines.begin(), t.form.CodedLines.begin() + 5),
+                                   DamagedStoryFile::goodLines(std::get<0>(t.GetParam()))));
+         }},
+    {.id = "translation",
+     .file = "translation.txt",
+     .lines = 7,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toDecode(); },
+     .act = [](DamagedStoryFile& t) { return t.decode(); },
+     .placed = [](DamagedStoryFile& t) { return tail(t.form.Memotrans.Lines, 7); },
+     .leftBehind = nothingChanges,
+     .failTranscript = {},
+     .again = [](DamagedStoryFile& t) { return t.decode(); },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_TRUE(t.form.btnAss.Visible);
+             EXPECT_TRUE(
+                 sameLines(Lines(t.form.TranslationLines.begin(), t.form.TranslationLines.end()),
+                           DamagedStoryFile::goodLines(std::get<0>(t.GetParam()))));
+         }},
+    {.id = "assignment",
+     .file = "assignment.txt",
+     .lines = 9,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toAssignment(); },
+     .act = [](DamagedStoryFile& t) { return t.assignment(); },
+     .placed = [](DamagedStoryFile& t) { return tail(t.form.MemoCoded.Lines, 9); },
+     .leftBehind = {{"MemoCoded.Lines", "1:[Welcome Agent.]"},
+                    {"MemoCoded.ClearCount", "2"},
+                    {"MemoCoded.Height", "155"},
+                    {"Memotrans.Visible", "false"},
+                    {"btnshow.Visible", "false"},
+                    {"btndecode.Visible", "false"},
+                    {"Label3.Visible", "false"},
+                    {"btnAss.Visible", "false"},
+                    {"labdecoding.Visible", "false"},
+                    {"BriefingFile.name", "assignment.txt"}},
+     .failTranscript = {},
      // "Take Assignment" never comes: the player starts the briefing over from the codename.
-     [](DamagedStoryFile& t) {
-         return inTurn([&] { return t.toAssignment(); }, [&] { return t.assignment(); });
-     },
-     [](DamagedStoryFile& t) {
-         EXPECT_TRUE(t.form.btntake.Visible);
-         EXPECT_EQ(t.form.MemoCoded.Lines.size(), 10u);
-         EXPECT_EQ(t.form.MemoCoded.Lines.front(), "Welcome Agent.");
-     }},
-    {"explanation",
-     "explanation.txt",
-     6,
-     {},
-     [](DamagedStoryFile& t) { return t.toFlight(); },
-     [](DamagedStoryFile& t) { return t.flyPastTheCaptionPoints(); },
-     [](DamagedStoryFile& t) { return t.captions; },
-     nothingChanges,
-     {},
+     .again =
+         [](DamagedStoryFile& t) {
+             return inTurn([&] { return t.toAssignment(); }, [&] { return t.assignment(); });
+         },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_TRUE(t.form.btntake.Visible);
+             EXPECT_EQ(t.form.MemoCoded.Lines.size(), 10u);
+             EXPECT_EQ(t.form.MemoCoded.Lines.front(), "Welcome Agent.");
+         }},
+    {.id = "explanation",
+     .file = "explanation.txt",
+     .lines = 6,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toFlight(); },
+     .act = [](DamagedStoryFile& t) { return t.flyPastTheCaptionPoints(); },
+     .placed = [](DamagedStoryFile& t) { return t.captions; },
+     .leftBehind = nothingChanges,
+     .failTranscript = {},
      // The next tick tries again.
-     [](DamagedStoryFile& t) { return t.flyPastTheCaptionPoints(); },
-     [](DamagedStoryFile& t) {
-         EXPECT_EQ(t.form.Heli.Left, 540);
-         EXPECT_TRUE(t.form.Timer1.Enabled);
-     }},
-    {"codedoor1",
-     "codedoor1.txt",
-     10,
-     {},
-     [](DamagedStoryFile& t) { return t.toOutdoorDoor(); },
-     [](DamagedStoryFile& t) { return t.stepUp(); },
-     [](DamagedStoryFile& t) { return tail(t.form.Memcode.Lines, 10); },
-     {{"Timer2.Enabled", "false"},
-      {"MovinGuard2.Visible", "false"},
-      {"Backgroundout.Visible", "false"},
-      {"player.Visible", "false"},
-      {"player.Top", "10"},
-      {"Door1File.name", "codedoor1.txt"}},
-     {},
-     [](DamagedStoryFile& t) {
-         return inTurn([&] { return t.arrival(); }, [&] { return t.throughDoor("384"); });
-     },
-     [](DamagedStoryFile& t) {
-         EXPECT_TRUE(t.form.Backgroundin.Visible);
-         EXPECT_TRUE(t.form.player.Visible);
-         EXPECT_EQ(t.form.player.Left, 408);
-         EXPECT_EQ(t.form.player.Top, 408);
-         EXPECT_TRUE(t.form.Timer2.Enabled);
-         EXPECT_TRUE(t.form.Timer3.Enabled);
-         EXPECT_FALSE(t.form.Memcode.Visible);
-     }},
-    {"codedoor2",
-     "codedoor2.txt",
-     21,
-     {},
-     [](DamagedStoryFile& t) { return t.toIndoorDoor(); },
-     [](DamagedStoryFile& t) { return t.stepUp(); },
-     [](DamagedStoryFile& t) {
-         Lines lines = t.firstScreen;
-         const Lines second = tail(t.form.Memcode.Lines, 11);
-         lines.insert(lines.end(), second.begin(), second.end());
-         return lines;
-     },
-     {{"Timer2.Enabled", "false"},
-      {"Backgroundin.Visible", "false"},
-      {"player.Visible", "false"},
-      {"player.Top", "10"},
-      {"Memcode.Lines", "1:[" + door2Header + "]"},
-      {"Memcode.ClearCount", "1"},
-      {"Door2File.name", "codedoor2.txt"}},
-     {},
-     [](DamagedStoryFile& t) {
-         return inTurn([&] { return t.againToIndoorDoor(); }, [&] { return t.stepUpWith("571"); });
-     },
-     [](DamagedStoryFile& t) {
-         EXPECT_TRUE(t.form.Hacking.Visible);
-         EXPECT_TRUE(t.form.Password.Visible);
-         EXPECT_TRUE(t.form.labBegin.Visible);
-         EXPECT_EQ(t.form.labBegin.Caption, "Press Space");
-         EXPECT_FALSE(t.form.Memcode.Visible);
-     }},
-    {"Cubenumbers",
-     "Cubenumbers.txt",
-     24,
-     cubeLines,
-     [](DamagedStoryFile& t) { return t.toPuzzle(); },
-     [](DamagedStoryFile& t) { return t.computePassword(); },
-     [](DamagedStoryFile& t) {
-         Lines cells;
-         for (const auto& side : t.form.CubeNumbers)
-             for (std::int32_t cell : side)
-                 cells.push_back(std::to_string(cell));
-         return cells;
-     },
-     {{"CubeFile.name", "Cubenumbers.txt"}},
-     {"randomize"},
-     [](DamagedStoryFile& t) { return t.computePassword(); },
-     [](DamagedStoryFile& t) { EXPECT_EQ(t.form.PWD.Text, "MAGPIE"); }},
-    {"theirplan",
-     "theirplan.txt",
-     18,
-     {},
-     [](DamagedStoryFile& t) { return t.toEnding(); },
-     [](DamagedStoryFile& t) { return t.enterInPassword(); },
-     [](DamagedStoryFile& t) { return tail(t.form.Memcode.Lines, 18); },
-     {{"Password.Visible", "false"},
-      {"PWD.Visible", "false"},
-      {"Cube1.Visible", "false"},
-      {"Cube2.Visible", "false"},
-      {"Cube3.Visible", "false"},
-      {"Cube4.Visible", "false"},
-      {"Cube5.Visible", "false"},
-      {"Cube6.Visible", "false"},
-      {"Formula1.Visible", "false"},
-      {"Formula2.Visible", "false"},
-      {"Formula3.Visible", "false"},
-      {"Formula4.Visible", "false"},
-      {"Formula5.Visible", "false"},
-      {"Formula6.Visible", "false"},
-      {"getpassword.Visible", "false"},
-      {"Cubexpl.Visible", "false"},
-      {"Memcode.Visible", "true"},
-      {"PlanFile.name", "theirplan.txt"}},
-     {},
+     .again = [](DamagedStoryFile& t) { return t.flyPastTheCaptionPoints(); },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_EQ(t.form.Heli.Left, 540);
+             EXPECT_TRUE(t.form.Timer1.Enabled);
+         }},
+    {.id = "codedoor1",
+     .file = "codedoor1.txt",
+     .lines = 10,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toOutdoorDoor(); },
+     .act = [](DamagedStoryFile& t) { return t.stepUp(); },
+     .placed = [](DamagedStoryFile& t) { return tail(t.form.Memcode.Lines, 10); },
+     .leftBehind = {{"Timer2.Enabled", "false"},
+                    {"MovinGuard2.Visible", "false"},
+                    {"Backgroundout.Visible", "false"},
+                    {"player.Visible", "false"},
+                    {"player.Top", "10"},
+                    {"Door1File.name", "codedoor1.txt"}},
+     .failTranscript = {},
+     .again =
+         [](DamagedStoryFile& t) {
+             return inTurn([&] { return t.arrival(); }, [&] { return t.throughDoor("384"); });
+         },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_TRUE(t.form.Backgroundin.Visible);
+             EXPECT_TRUE(t.form.player.Visible);
+             EXPECT_EQ(t.form.player.Left, 408);
+             EXPECT_EQ(t.form.player.Top, 408);
+             EXPECT_TRUE(t.form.Timer2.Enabled);
+             EXPECT_TRUE(t.form.Timer3.Enabled);
+             EXPECT_FALSE(t.form.Memcode.Visible);
+         }},
+    {.id = "codedoor2",
+     .file = "codedoor2.txt",
+     .lines = 21,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toIndoorDoor(); },
+     .act = [](DamagedStoryFile& t) { return t.stepUp(); },
+     .placed =
+         [](DamagedStoryFile& t) {
+             Lines lines = t.firstScreen;
+             const Lines second = tail(t.form.Memcode.Lines, 11);
+             lines.insert(lines.end(), second.begin(), second.end());
+             return lines;
+         },
+     .leftBehind = {{"Timer2.Enabled", "false"},
+                    {"Backgroundin.Visible", "false"},
+                    {"player.Visible", "false"},
+                    {"player.Top", "10"},
+                    {"Memcode.Lines", "1:[" + door2Header + "]"},
+                    {"Memcode.ClearCount", "1"},
+                    {"Door2File.name", "codedoor2.txt"}},
+     .failTranscript = {},
+     .again =
+         [](DamagedStoryFile& t) {
+             return inTurn([&] { return t.againToIndoorDoor(); },
+                           [&] { return t.stepUpWith("571"); });
+         },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_TRUE(t.form.Hacking.Visible);
+             EXPECT_TRUE(t.form.Password.Visible);
+             EXPECT_TRUE(t.form.labBegin.Visible);
+             EXPECT_EQ(t.form.labBegin.Caption, "Press Space");
+             EXPECT_FALSE(t.form.Memcode.Visible);
+         }},
+    {.id = "Cubenumbers",
+     .file = "Cubenumbers.txt",
+     .lines = 24,
+     .goodLines = cubeLines,
+     .setup = [](DamagedStoryFile& t) { return t.toPuzzle(); },
+     .act = [](DamagedStoryFile& t) { return t.computePassword(); },
+     .placed =
+         [](DamagedStoryFile& t) {
+             Lines cells;
+             for (const auto& side : t.form.CubeNumbers)
+                 for (std::int32_t cell : side)
+                     cells.push_back(std::to_string(cell));
+             return cells;
+         },
+     .leftBehind = {{"CubeFile.name", "Cubenumbers.txt"}},
+     .failTranscript = {"randomize"},
+     .again = [](DamagedStoryFile& t) { return t.computePassword(); },
+     .done = [](DamagedStoryFile& t) { EXPECT_EQ(t.form.PWD.Text, "MAGPIE"); }},
+    {.id = "theirplan",
+     .file = "theirplan.txt",
+     .lines = 18,
+     .goodLines = {},
+     .setup = [](DamagedStoryFile& t) { return t.toEnding(); },
+     .act = [](DamagedStoryFile& t) { return t.enterInPassword(); },
+     .placed = [](DamagedStoryFile& t) { return tail(t.form.Memcode.Lines, 18); },
+     .leftBehind = {{"Password.Visible", "false"},
+                    {"PWD.Visible", "false"},
+                    {"Cube1.Visible", "false"},
+                    {"Cube2.Visible", "false"},
+                    {"Cube3.Visible", "false"},
+                    {"Cube4.Visible", "false"},
+                    {"Cube5.Visible", "false"},
+                    {"Cube6.Visible", "false"},
+                    {"Formula1.Visible", "false"},
+                    {"Formula2.Visible", "false"},
+                    {"Formula3.Visible", "false"},
+                    {"Formula4.Visible", "false"},
+                    {"Formula5.Visible", "false"},
+                    {"Formula6.Visible", "false"},
+                    {"getpassword.Visible", "false"},
+                    {"Cubexpl.Visible", "false"},
+                    {"Memcode.Visible", "true"},
+                    {"PlanFile.name", "theirplan.txt"}},
+     .failTranscript = {},
      // The plan never comes: a new approach leads through both doors to the terminal again.
-     [](DamagedStoryFile& t) {
-         return inTurn([&] { return t.againToIndoorDoor(); }, [&] { return t.stepUpWith("571"); },
-                       [&] { return t.spaceOnWindow(); }, [&] { return t.enterInPassword(); });
-     },
-     [](DamagedStoryFile& t) {
-         EXPECT_EQ(t.form.PlanLine, "theirplan.txt line 18");
-         EXPECT_TRUE(t.form.Label1.Visible);
-         EXPECT_EQ(t.form.Label1.Caption, "Thank you for playing kelvarn");
-         EXPECT_TRUE(t.form.btnagain.Visible);
-         EXPECT_FALSE(t.form.Hacking.Visible);
-     }},
+     .again =
+         [](DamagedStoryFile& t) {
+             return inTurn([&] { return t.againToIndoorDoor(); },
+                           [&] { return t.stepUpWith("571"); }, [&] { return t.spaceOnWindow(); },
+                           [&] { return t.enterInPassword(); });
+         },
+     .done =
+         [](DamagedStoryFile& t) {
+             EXPECT_EQ(t.form.PlanLine, "theirplan.txt line 18");
+             EXPECT_TRUE(t.form.Label1.Visible);
+             EXPECT_EQ(t.form.Label1.Caption, "Thank you for playing kelvarn");
+             EXPECT_TRUE(t.form.btnagain.Visible);
+             EXPECT_FALSE(t.form.Hacking.Visible);
+         }},
 };
 
 const Fault faults[] = {
