@@ -1,5 +1,7 @@
 # make run   installs what is missing, builds and starts the game in data/
 # make test  installs what is missing, builds and runs every test
+# make test-asan  the same tests again, built with AddressSanitizer and UBSan (build-asan/)
+# make fuzz  builds the fuzz targets with clang and runs each for FUZZ_TIME seconds
 # make pictures  builds the painter and repaints the eight pictures into assets/
 PRESET ?= default
 BUILD  := build
@@ -8,13 +10,21 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKELVARN_WERROR=ON
 endif
 
-.PHONY: run test build deps configure clean format pictures
+.PHONY: run test test-asan build deps configure clean format fuzz pictures
 
 run: build
 	cd data && ../$(BUILD)/P_Kelvarn
 
 test: build
 	ctest --preset $(PRESET) -j2
+
+# Leaks are reported, and the first report of either sanitizer stops the test with its stack.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+test-asan: deps
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build --preset asan -j2
+	$(SANITIZER_ENV) ctest --preset asan -j2
 
 build: configure
 	cmake --build --preset $(PRESET)
@@ -32,5 +42,31 @@ deps:
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Fuzzing: libFuzzer targets built with clang straight from the core sources they need, each run
+# for a bounded time on its committed seed corpus; what they find new goes to build-fuzz/corpus.
+FUZZ_TIME ?= 60
+FUZZ_CXX ?= clang++
+FUZZ_BUILD := build-fuzz
+FUZZ_TARGETS := reader strtoint
+FUZZ_CORE := src/story/reader.cpp src/app/errors.cpp
+FUZZ_CXXFLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Werror -Isrc
+# The reader's buffer is cut to 7 bytes so that every input crosses its boundary many times.
+FUZZ_DEFINES_reader := -DKELVARN_READER_BUFFER_SIZE=7
+
+fuzz: $(FUZZ_TARGETS:%=$(FUZZ_BUILD)/%_fuzz)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== fuzzing $$t for $(FUZZ_TIME) s"; \
+	  $(SANITIZER_ENV) $(FUZZ_BUILD)/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
+	done
+
+$(FUZZ_BUILD)/%_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) src/story/reader.h src/app/errors.h
+	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
+	@mkdir -p $(FUZZ_BUILD)
+	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $(FUZZ_DEFINES_$*) $< $(FUZZ_CORE) -o $@
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

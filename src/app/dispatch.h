@@ -15,9 +15,9 @@ std::optional<std::string> runHandler(Handler&& handler) {
     try {
         handler();
     } catch (const InOutError& e) {
-        return errorDisplayText(e.what());
+        return errorDisplayText(e.message());
     } catch (const ConvertError& e) {
-        return errorDisplayText(e.what());
+        return errorDisplayText(e.message());
     }
     return std::nullopt;
 }

@@ -30,10 +30,12 @@ std::string InOutError::messageFor(int code) {
     return "I/O error " + std::to_string(code);
 }
 
-InOutError::InOutError(int code) : std::runtime_error(messageFor(code)), code_(code) {}
+InOutError::InOutError(int code)
+    : std::runtime_error(messageFor(code)), code_(code), message_(messageFor(code)) {}
 
 ConvertError::ConvertError(const std::string& text)
-    : std::runtime_error("'" + text + "' is not a valid integer value") {}
+    : std::runtime_error("'" + text + "' is not a valid integer value"),
+      message_("'" + text + "' is not a valid integer value") {}
 
 std::string errorDisplayText(std::string_view message) {
     std::string text(message);

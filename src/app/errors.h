@@ -12,18 +12,25 @@ class InOutError : public std::runtime_error {
 public:
     explicit InOutError(int code);
     int code() const { return code_; }
+    const std::string& message() const { return message_; }
 
     // The message for an input/output error code.
     static std::string messageFor(int code);
 
 private:
     int code_;
+    std::string message_;
 };
 
-// A text that is no integer.
+// A text that is no integer. The message holds the text whole, NUL bytes included, where
+// what() stops at the first NUL.
 class ConvertError : public std::runtime_error {
 public:
     explicit ConvertError(const std::string& text);
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // What the error display shows: the message, with a period added unless it already ends in a

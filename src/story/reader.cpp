@@ -16,7 +16,12 @@ namespace kelvarn {
 
 namespace {
 
-constexpr std::size_t bufferSize = 64 * 1024;
+// The fuzzing build makes the buffer a few bytes small, so that line ends and Ctrl-Z fall on
+// its boundary all the time.
+#ifndef KELVARN_READER_BUFFER_SIZE
+#define KELVARN_READER_BUFFER_SIZE (64 * 1024)
+#endif
+constexpr std::size_t bufferSize = KELVARN_READER_BUFFER_SIZE;
 constexpr char ctrlZ = 26;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

@@ -144,6 +144,10 @@ TEST(Reader, UnreadableFileIsAccessDenied) {
 TEST(Reader, TooManyOpenFiles) {
     StoryDir dir;
     dir.write("f.txt", "x\n");
+    // The undefined-behaviour sanitizer checks an object's dynamic type through a pipe the first
+    // time it meets the type; with no descriptor left that check would fail, so the error is met
+    // once while descriptors are still free.
+    EXPECT_EQ(InOutError(4).code(), 4);
     rlimit old{};
     getrlimit(RLIMIT_NOFILE, &old);
     std::vector<int> held;
