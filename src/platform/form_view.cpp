@@ -346,9 +346,19 @@ void FormView::dispatch(const std::function<void()>& handler, TimerItem* timer) 
 }
 
 void FormView::showError(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
-                    this);
-    box.exec();
+    {
+        QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+    modalClosed();
+}
+
+void FormView::modalClosed() {
+    // Without a window manager nothing else gives the window back its activation, and with it
+    // the focus it had before the box.
+    if (isVisible() && !QApplication::activeModalWidget() && !QApplication::activeWindow())
+        activateWindow();
 }
 
 void FormView::onTick(TimerItem& item) {

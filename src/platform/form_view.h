@@ -48,6 +48,9 @@ public:
     // Syncs and paints what changed at once, without running the event loop (before a pause).
     void showNow();
 
+    // After a modal box has closed: the window is active again, with the focus where it was.
+    void modalClosed();
+
     TForm1& form() const { return form_; }
     const std::string& applicationTitle() const { return title_; }
 

@@ -23,26 +23,36 @@ void QtPlatform::Sleep(int ms) {
 
 void QtPlatform::ShowMessage(const std::string& text) {
     if (view_) view_->sync();
-    QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
-                    view_);
-    // Centred on the screen, not on the window.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        box.adjustSize();
-        box.move(screen->availableGeometry().center() - box.rect().center());
+    {
+        QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text),
+                        QMessageBox::Ok, view_);
+        // Centred on the screen, not on the window.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            box.adjustSize();
+            box.move(screen->availableGeometry().center() - box.rect().center());
+        }
+        box.exec();
     }
-    box.exec();
+    if (view_) view_->modalClosed();
 }
 
 std::string QtPlatform::InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& deflt) {
     if (view_) view_->sync();
-    QInputDialog dialog(view_);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(toDisplay(caption));
-    dialog.setLabelText(toDisplay(prompt));
-    dialog.setTextValue(toDisplay(deflt));
-    if (dialog.exec() != QDialog::Accepted) return deflt;
-    return fromDisplay(dialog.textValue());
+    bool ok = false;
+    QString typed;
+    {
+        QInputDialog dialog(view_);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(toDisplay(caption));
+        dialog.setLabelText(toDisplay(prompt));
+        dialog.setTextValue(toDisplay(deflt));
+        ok = dialog.exec() == QDialog::Accepted;
+        typed = dialog.textValue();
+    }
+    if (view_) view_->modalClosed();
+    if (!ok) return deflt;
+    return fromDisplay(typed);
 }
 
 void QtPlatform::Randomize() {
