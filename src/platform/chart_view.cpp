@@ -22,6 +22,8 @@ const QColor markFill(255, 255, 225);
 
 // Bars take half the space of one point, and the outer bars meet the plot's edges.
 constexpr double barWidth = 0.5;
+// The share of the value range left free above the highest bar, for its mark.
+constexpr double markRoom = 0.15;
 
 QFont chartFont(int pixels) {
     QFont font(QStringLiteral("Arial"));
@@ -92,12 +94,14 @@ void ChartView::setData(const std::vector<std::string>& title,
         xs.push_back(p.X);
         ys.push_back(p.Y);
     }
-    const bool first = xs_.empty() && ys_.empty() && title_.empty() && set_->count() == 0;
+    const bool first = !applied_;
+    applied_ = true;
     if (!first && title == title_ && xs == xs_ && ys == ys_) return;
 
     if (title != title_ || first) {
         QStringList lines;
-        for (const std::string& line : title) lines << toDisplay(line);
+        for (const std::string& line : title)
+            lines << toDisplay(line);
         chart()->setTitle(lines.join(QLatin1Char('\n')));
         title_ = title;
     }
@@ -105,7 +109,8 @@ void ChartView::setData(const std::vector<std::string>& title,
     if (ys != ys_ || first) {
         set_->remove(0, set_->count());
         QList<qreal> values;
-        for (double y : ys) values << y;
+        for (double y : ys)
+            values << y;
         set_->append(values);
 
         const auto n = static_cast<double>(ys.size());
@@ -119,8 +124,12 @@ void ChartView::setData(const std::vector<std::string>& title,
             high = std::max(high, y);
         }
         if (high == low) high = low + 1;
+        // Room above the highest bar for its mark, up to a whole step.
+        high += (high - low) * markRoom;
+        const double step = valueStep(high - low);
+        high = std::ceil(high / step) * step;
         axisY_->setRange(low, high);
-        axisY_->setTickInterval(valueStep(high - low));
+        axisY_->setTickInterval(step);
     }
     xs_ = std::move(xs);
     ys_ = std::move(ys);

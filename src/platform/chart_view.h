@@ -28,9 +28,9 @@ public:
     // A mark as drawn, in the chart's scene coordinates (those of the view's viewport).
     struct Mark {
         QString text;
-        QPointF barTop;    // where the bar ends, at its centre
-        QLineF connector;  // from the bar's top up to the mark
-        QRectF box;        // the mark itself
+        QPointF barTop;   // where the bar ends, at its centre
+        QLineF connector; // from the bar's top up to the mark
+        QRectF box;       // the mark itself
     };
 
     static constexpr int connectorLength = 8;
@@ -53,6 +53,7 @@ private:
     QBarSet* set_;
     QValueAxis* axisX_;
     QValueAxis* axisY_;
+    bool applied_ = false;
     std::vector<std::string> title_;
     std::vector<double> xs_;
     std::vector<double> ys_;

@@ -24,7 +24,9 @@ namespace kelvarn {
 
 namespace {
 
-QColor qcolour(layout::Colour c) { return QColor(c.r, c.g, c.b); }
+QColor qcolour(layout::Colour c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 QString qname(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -38,8 +40,7 @@ QFont pixelFont(std::string_view family, int pixels) {
 
 // A control with a window of its own keeps every key it is given: a key it does not use must
 // not go on to the window, whose handlers get keys only while no control has the focus.
-template <class Base>
-class KeepsKeys : public Base {
+template <class Base> class KeepsKeys : public Base {
 public:
     using Base::Base;
 
@@ -64,6 +65,9 @@ QPixmap placeholder(std::string_view name, int width, int height) {
 
 void setColours(QWidget* widget, const layout::Control& spec) {
     QPalette palette = widget->palette();
+    // The frames of boxes and buttons keep the platform's look rather than the black of the
+    // window, so that a black box shows its border on the black window.
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
     palette.setColor(QPalette::Base, qcolour(spec.back));
     palette.setColor(QPalette::Text, qcolour(spec.text));
     widget->setPalette(palette);
@@ -76,8 +80,7 @@ void FormView::substituteFonts() {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitle,
-                   QWidget* parent)
+FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitle, QWidget* parent)
     : QWidget(parent), form_(form), platform_(platform), title_(std::move(applicationTitle)) {
     substituteFonts();
     setWindowTitle(qname(layout::windowTitle));
@@ -195,8 +198,10 @@ void FormView::build() {
 
 void FormView::sync() {
     changed_ = QRegion();
-    for (PaintedItem& item : painted_) syncPainted(item);
-    for (WindowedItem& item : windowed_) syncWindowed(item);
+    for (PaintedItem& item : painted_)
+        syncPainted(item);
+    for (WindowedItem& item : windowed_)
+        syncWindowed(item);
     syncTimers();
     if (changed_.isEmpty()) return;
     // Only what changed is painted again: the old and the new place of what moved.
@@ -301,6 +306,17 @@ void FormView::syncMemo(WindowedItem& item) {
         item.lines = 0;
         changed = true;
     }
+    if (!item.started) {
+        // The lines a memo starts with are shown from the top.
+        item.started = true;
+        QStringList lines;
+        for (const std::string& line : memo.Lines)
+            lines << toDisplay(line);
+        edit->setPlainText(lines.join(QLatin1Char('\n')));
+        item.lines = memo.Lines.size();
+        item.clears = memo.ClearCount;
+        return;
+    }
     if (memo.Lines.size() > item.lines) {
         // Each line goes after what the memo holds, typing included; the view follows it.
         QTextCursor cursor = edit->textCursor();
@@ -347,8 +363,8 @@ void FormView::dispatch(const std::function<void()>& handler, TimerItem* timer) 
 
 void FormView::showError(const std::string& text) {
     {
-        QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
+                        this);
         box.exec();
     }
     modalClosed();

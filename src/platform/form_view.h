@@ -62,9 +62,9 @@ public:
     // A label or picture as the window paints it.
     struct Painted {
         bool visible = false;
-        QRect rect;        // the control's rectangle in the client area
-        QString caption;   // labels
-        QFont font;        // labels
+        QRect rect;      // the control's rectangle in the client area
+        QString caption; // labels
+        QFont font;      // labels
     };
     Painted painted(std::string_view name) const;
 
@@ -98,9 +98,10 @@ private:
         const layout::Control* spec = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
-        std::string text;           // edit boxes: the game's text last shown
-        std::size_t lines = 0;      // memos: lines shown since the last clear
-        std::uint64_t clears = 0;   // memos: the clear count last seen
+        std::string text;         // edit boxes: the game's text last shown
+        std::size_t lines = 0;    // memos: lines shown since the last clear
+        std::uint64_t clears = 0; // memos: the clear count last seen
+        bool started = false;     // memos: the lines at start are shown
     };
     struct TimerItem {
         const layout::Timer* spec = nullptr;
@@ -125,8 +126,8 @@ private:
     std::vector<WindowedItem> windowed_;
     std::vector<TimerItem> timers_;
     ChartView* chart_ = nullptr;
-    QRegion changed_;    // changed in the running sync
-    QRegion unpainted_;  // changed, and not painted since
+    QRegion changed_;   // changed in the running sync
+    QRegion unpainted_; // changed, and not painted since
 };
 
 } // namespace kelvarn

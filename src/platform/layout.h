@@ -43,53 +43,50 @@ struct Control {
     std::string_view caption; // buttons
     int pictureWidth;         // pictures: the size of the picture itself
     int pictureHeight;
-    void (TForm1::*onClick)() = nullptr;           // buttons
-    void (TForm1::*onKeyPress)(char&) = nullptr;   // edit boxes with a key handler
+    void (TForm1::*onClick)() = nullptr;         // buttons
+    void (TForm1::*onKeyPress)(char&) = nullptr; // edit boxes with a key handler
 };
 
-template <auto Member>
-constexpr TControl& member(TForm1& form) {
+template <auto Member> constexpr TControl& member(TForm1& form) {
     return form.*Member;
 }
 
-constexpr Control label(std::string_view name, TControl& (*core)(TForm1&), int width,
-                        int height) {
+constexpr Control label(std::string_view name, TControl& (*core)(TForm1&), int width, int height) {
     return {name, Kind::Label, core, width, height, labelFont, 0, green, black, -1, {}, 0, 0};
 }
 
-constexpr Control picture(std::string_view name, TControl& (*core)(TForm1&), int width,
-                          int height, int pictureWidth, int pictureHeight) {
-    return {name, Kind::Picture, core, width, height, {}, 0, black, black, -1, {},
-            pictureWidth, pictureHeight};
+constexpr Control picture(std::string_view name, TControl& (*core)(TForm1&), int width, int height,
+                          int pictureWidth, int pictureHeight) {
+    return {name,  Kind::Picture, core, width, height,       {},           0,
+            black, black,         -1,   {},    pictureWidth, pictureHeight};
 }
 
-constexpr Control edit(std::string_view name, TControl& (*core)(TForm1&), int width,
-                       int tabOrder, void (TForm1::*onKeyPress)(char&) = nullptr) {
-    return {name,  Kind::Edit, core,     width, 21, windowFont, windowFontPixels,
-            green, black,      tabOrder, {},    0,  0,          nullptr, onKeyPress};
+constexpr Control edit(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder,
+                       void (TForm1::*onKeyPress)(char&) = nullptr) {
+    return {name,  Kind::Edit, core, width, 21, windowFont, windowFontPixels, green,
+            black, tabOrder,   {},   0,     0,  nullptr,    onKeyPress};
 }
 
 // The codename box: white, with black text in the window's font.
 constexpr Control whiteEdit(std::string_view name, TControl& (*core)(TForm1&), int width,
                             int tabOrder, void (TForm1::*onKeyPress)(char&)) {
-    return {name,  Kind::Edit, core,     width, 21, windowFont, windowFontPixels,
-            black, white,      tabOrder, {},    0,  0,          nullptr, onKeyPress};
+    return {name,  Kind::Edit, core, width, 21, windowFont, windowFontPixels, black,
+            white, tabOrder,   {},   0,     0,  nullptr,    onKeyPress};
 }
 
-constexpr Control button(std::string_view name, TControl& (*core)(TForm1&), int width,
-                         int tabOrder, std::string_view caption, void (TForm1::*onClick)()) {
+constexpr Control button(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder,
+                         std::string_view caption, void (TForm1::*onClick)()) {
     return {name,  Kind::Button, core,     width,   25, windowFont, windowFontPixels,
             black, black,        tabOrder, caption, 0,  0,          onClick};
 }
 
-constexpr Control memo(std::string_view name, TControl& (*core)(TForm1&), int width,
-                       int tabOrder) {
+constexpr Control memo(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder) {
     return {name,  Kind::Memo, core,     width, 0, windowFont, windowFontPixels,
             green, black,      tabOrder, {},    0, 0};
 }
 
-constexpr Control chart(std::string_view name, TControl& (*core)(TForm1&), int width,
-                        int height, int tabOrder) {
+constexpr Control chart(std::string_view name, TControl& (*core)(TForm1&), int width, int height,
+                        int tabOrder) {
     return {name, Kind::Chart, core, width, height, {}, 0, green, black, tabOrder, {}, 0, 0};
 }
 
@@ -111,20 +108,14 @@ inline constexpr std::array<Control, 40> controls{{
     picture("MovinGuard2", member<&TForm1::MovinGuard2>, 41, 41, 43, 43),
 
     // Controls with a window of their own, in this order.
-    whiteEdit("edtentername", member<&TForm1::edtentername>, 121, 0,
-              &TForm1::edtenternameKeyPress),
-    button("btndecode", member<&TForm1::btndecode>, 75, 1, "Decode",
-           &TForm1::btndecodeClick),
-    button("btnshow", member<&TForm1::btnshow>, 89, 2, "Show Message",
-           &TForm1::btnshowClick),
-    button("btnAss", member<&TForm1::btnAss>, 89, 3, "Your Assignment",
-           &TForm1::btnAssClick),
-    button("btntake", member<&TForm1::btntake>, 105, 4, "Take Assignment",
-           &TForm1::btntakeClick),
+    whiteEdit("edtentername", member<&TForm1::edtentername>, 121, 0, &TForm1::edtenternameKeyPress),
+    button("btndecode", member<&TForm1::btndecode>, 75, 1, "Decode", &TForm1::btndecodeClick),
+    button("btnshow", member<&TForm1::btnshow>, 89, 2, "Show Message", &TForm1::btnshowClick),
+    button("btnAss", member<&TForm1::btnAss>, 89, 3, "Your Assignment", &TForm1::btnAssClick),
+    button("btntake", member<&TForm1::btntake>, 105, 4, "Take Assignment", &TForm1::btntakeClick),
     memo("MemoCoded", member<&TForm1::MemoCoded>, 273, 5),
     memo("Memotrans", member<&TForm1::Memotrans>, 281, 6),
-    button("btnagain", member<&TForm1::btnagain>, 75, 7, "Play again",
-           &TForm1::btnagainClick),
+    button("btnagain", member<&TForm1::btnagain>, 75, 7, "Play again", &TForm1::btnagainClick),
     memo("Memcode", member<&TForm1::Memcode>, 185, 8),
     memo("Cubexpl", member<&TForm1::Cubexpl>, 201, 9),
     edit("Password", member<&TForm1::Password>, 89, 10, &TForm1::PasswordKeyPress),
@@ -159,10 +150,14 @@ inline constexpr std::array<Timer, 3> timers{{
     {"Timer3", &TForm1::Timer3, &TForm1::Timer3Timer},
 }};
 
-constexpr bool isPainted(Kind kind) { return kind == Kind::Label || kind == Kind::Picture; }
+constexpr bool isPainted(Kind kind) {
+    return kind == Kind::Label || kind == Kind::Picture;
+}
 
 // A label's character height in pixels from its size in points, at 96 pixels per inch.
-constexpr int labelPixels(int points) { return (points * 96 + 36) / 72; }
+constexpr int labelPixels(int points) {
+    return (points * 96 + 36) / 72;
+}
 
 static_assert(labelPixels(72) == 96 && labelPixels(14) == 19 && labelPixels(12) == 16 &&
               labelPixels(10) == 13);

@@ -24,8 +24,8 @@ void QtPlatform::Sleep(int ms) {
 void QtPlatform::ShowMessage(const std::string& text) {
     if (view_) view_->sync();
     {
-        QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text),
-                        QMessageBox::Ok, view_);
+        QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
+                        view_);
         // Centred on the screen, not on the window.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             box.adjustSize();

@@ -27,7 +27,8 @@ protected:
         form.Chart1.Title.emplace_back(
             "Analysis of codefield to get access to VIZ intelligence room");
         form.Series1.Clear();
-        for (double bar : bars) form.Series1.Add(bar, "", clTeeColor);
+        for (double bar : bars)
+            form.Series1.Add(bar, "", clTeeColor);
         view.sync();
         QApplication::processEvents(); // lays the chart out
     }
@@ -46,7 +47,8 @@ TEST_F(Chart, ShowsTheTitleAndTenGreenBarsWithoutLegend) {
     ASSERT_EQ(chart()->barSeries()->barSets().size(), 1);
     QBarSet* set = chart()->barSet();
     ASSERT_EQ(set->count(), 10);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(set->at(i), bars[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(set->at(i), bars[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(set->color(), QColor(0, 128, 0));
     EXPECT_DOUBLE_EQ(chart()->barSeries()->barWidth(), 0.5);
     EXPECT_LE(chart()->valueAxis()->min(), 0);
@@ -57,8 +59,7 @@ TEST_F(Chart, MarksReadTheIndexesAboveTheirBarsOnEightPixelConnectors) {
     plot();
     const QList<ChartView::Mark> marks = chart()->marks();
     ASSERT_EQ(marks.size(), 10);
-    const QImage image =
-        chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < 10; ++i) {
         const ChartView::Mark& m = marks[i];
         EXPECT_EQ(m.text, QString::number(i));

@@ -90,8 +90,8 @@ TEST_F(Timers, FollowTheGamesFlagsAndIntervals) {
         const char* name;
         TTimer* core;
         int interval;
-    } cases[] = {{"Timer1", &form.Timer1, 1}, {"Timer2", &form.Timer2, 100},
-                 {"Timer3", &form.Timer3, 100}};
+    } cases[] = {
+        {"Timer1", &form.Timer1, 1}, {"Timer2", &form.Timer2, 100}, {"Timer3", &form.Timer3, 100}};
     for (const Case& c : cases) {
         QTimer* timer = view.timer(c.name);
         EXPECT_FALSE(timer->isActive()) << c.name;

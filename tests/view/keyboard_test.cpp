@@ -169,7 +169,8 @@ TEST_F(Buttons, ArrowsOnAFocusedButtonDoNotReachTheWindow) {
     view.sync();
     key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), view.control("btnshow"));
-    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) key(k);
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down})
+        key(k);
     EXPECT_EQ(form.player.Left, 408);
     EXPECT_EQ(form.player.Top, 408);
 }
@@ -207,8 +208,7 @@ TEST_F(KeyRepeat, AHeldArrowWalksOnePixelPerRepeat) {
     form.player.Top = 408;
     view.sync();
     for (int i = 0; i < 5; ++i) {
-        qt_handleKeyEvent(window(), QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(),
-                          i > 0);
+        qt_handleKeyEvent(window(), QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), i > 0);
         QApplication::processEvents();
     }
     qt_handleKeyEvent(window(), QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
@@ -276,11 +276,12 @@ struct KeyCase {
 
 TEST(VirtualKey, ArrowsAndCommonKeysHaveTheirWindowsCodes) {
     const KeyCase cases[] = {
-        {Qt::Key_Left, 37},  {Qt::Key_Up, 38},     {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
+        {Qt::Key_Left, 37},   {Qt::Key_Up, 38},    {Qt::Key_Right, 39}, {Qt::Key_Down, 40},
         {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Space, 32}, {Qt::Key_Escape, 27},
         {Qt::Key_A, 65},      {Qt::Key_5, 53},     {Qt::Key_F1, 112},   {Qt::Key_Tab, 9},
     };
-    for (const KeyCase& c : cases) EXPECT_EQ(virtualKey(c.key), c.code) << c.key;
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(virtualKey(c.key), c.code) << c.key;
 }
 
 } // namespace

@@ -62,6 +62,11 @@ TEST_F(Memos, EmptyLinesKeepTheirRows) {
 
 TEST_F(Memos, StartWithTheirLinesAndTheGamesHeight) {
     EXPECT_EQ(memo("Cubexpl")->document()->blockCount(), 36);
+    // Shown from their first line, not scrolled to the last.
+    form.Cubexpl.Visible = true;
+    view.sync();
+    EXPECT_EQ(memo("Cubexpl")->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(memo("Cubexpl")->textCursor().position(), 0);
     EXPECT_EQ(memo("Memcode")->document()->findBlockByNumber(6).text(), QString(59, '-'));
     EXPECT_EQ(view.control("MemoCoded")->height(), 129);
     form.MemoCoded.Height = 155;

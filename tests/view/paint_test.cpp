@@ -115,9 +115,8 @@ TEST_F(ViewTest, LaterLabelsAndPicturesLieOverEarlierOnes) {
     };
     for (std::size_t i = 0; i < painted.size(); ++i)
         if (painted[i]->kind == layout::Kind::Picture)
-            view.setPicture(painted[i]->name,
-                            solidPicture(painted[i]->pictureWidth, painted[i]->pictureHeight,
-                                         colourOf(i)));
+            view.setPicture(painted[i]->name, solidPicture(painted[i]->pictureWidth,
+                                                           painted[i]->pictureHeight, colourOf(i)));
 
     for (std::size_t lower = 0; lower < painted.size(); ++lower) {
         for (std::size_t upper = lower + 1; upper < painted.size(); ++upper) {
@@ -150,7 +149,8 @@ TEST_F(ViewTest, ControlsWithAWindowLieOverThePicturesAndInTheirOwnOrder) {
     // Children later in the list lie over earlier ones.
     const QObjectList& children = view.children();
     std::vector<qsizetype> positions;
-    for (QWidget* w : order) positions.push_back(children.indexOf(w));
+    for (QWidget* w : order)
+        positions.push_back(children.indexOf(w));
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_EQ(order.front()->objectName(), "edtentername");
     EXPECT_EQ(order.back()->objectName(), "Chart1");

@@ -17,7 +17,9 @@ protected:
     FormView view{form, platform, applicationTitle("./P_Kelvarn")};
 };
 
-TEST_F(QtPlatformTest, TheViewAttachesItself) { EXPECT_EQ(platform.view(), &view); }
+TEST_F(QtPlatformTest, TheViewAttachesItself) {
+    EXPECT_EQ(platform.view(), &view);
+}
 
 TEST_F(QtPlatformTest, APauseShowsEveryChangeBeforeItBlocks) {
     view.show();

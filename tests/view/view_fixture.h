@@ -76,8 +76,8 @@ private:
             else
                 box->reject();
         } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            seen.push_back({"input", input->windowTitle(), input->labelText(),
-                            QMessageBox::NoIcon, 0, openMessageBoxes()});
+            seen.push_back({"input", input->windowTitle(), input->labelText(), QMessageBox::NoIcon,
+                            0, openMessageBoxes()});
             std::optional<QString> reply;
             if (!inputs.empty()) {
                 reply = inputs.front();
@@ -112,11 +112,11 @@ protected:
     QWindow* window() { return view.windowHandle(); }
     void key(Qt::Key k) { QTest::keyClick(window(), k); }
     void type(const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(window(), *c);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
     }
 
-    template <class W>
-    W* widget(const char* name) {
+    template <class W> W* widget(const char* name) {
         auto* w = qobject_cast<W*>(view.control(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
@@ -145,7 +145,8 @@ protected:
 
     // Hides every control, so that a test can show just the ones it looks at.
     void hideEverything() {
-        for (const layout::Control& c : layout::controls) c.core(form).Visible = false;
+        for (const layout::Control& c : layout::controls)
+            c.core(form).Visible = false;
     }
 };
 
@@ -155,6 +156,8 @@ inline QImage solidPicture(int width, int height, QColor colour) {
     return image;
 }
 
-inline bool isBlack(QRgb pixel) { return (pixel & 0xffffff) == 0; }
+inline bool isBlack(QRgb pixel) {
+    return (pixel & 0xffffff) == 0;
+}
 
 } // namespace kelvarn::test
