@@ -52,42 +52,117 @@ template <auto Member> constexpr TControl& member(TForm1& form) {
 }
 
 constexpr Control label(std::string_view name, TControl& (*core)(TForm1&), int width, int height) {
-    return {name, Kind::Label, core, width, height, labelFont, 0, green, black, -1, {}, 0, 0};
+    return {.name = name,
+            .kind = Kind::Label,
+            .core = core,
+            .width = width,
+            .height = height,
+            .fontFamily = labelFont,
+            .fontPixels = 0,
+            .text = green,
+            .back = black,
+            .tabOrder = -1,
+            .caption = {},
+            .pictureWidth = 0,
+            .pictureHeight = 0};
 }
 
 constexpr Control picture(std::string_view name, TControl& (*core)(TForm1&), int width, int height,
                           int pictureWidth, int pictureHeight) {
-    return {name,  Kind::Picture, core, width, height,       {},           0,
-            black, black,         -1,   {},    pictureWidth, pictureHeight};
+    return {.name = name,
+            .kind = Kind::Picture,
+            .core = core,
+            .width = width,
+            .height = height,
+            .fontFamily = {},
+            .fontPixels = 0,
+            .text = black,
+            .back = black,
+            .tabOrder = -1,
+            .caption = {},
+            .pictureWidth = pictureWidth,
+            .pictureHeight = pictureHeight};
 }
 
 constexpr Control edit(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder,
                        void (TForm1::*onKeyPress)(char&) = nullptr) {
-    return {name,  Kind::Edit, core, width, 21, windowFont, windowFontPixels, green,
-            black, tabOrder,   {},   0,     0,  nullptr,    onKeyPress};
+    return {.name = name,
+            .kind = Kind::Edit,
+            .core = core,
+            .width = width,
+            .height = 21,
+            .fontFamily = windowFont,
+            .fontPixels = windowFontPixels,
+            .text = green,
+            .back = black,
+            .tabOrder = tabOrder,
+            .caption = {},
+            .pictureWidth = 0,
+            .pictureHeight = 0,
+            .onClick = nullptr,
+            .onKeyPress = onKeyPress};
 }
 
 // The codename box: white, with black text in the window's font.
 constexpr Control whiteEdit(std::string_view name, TControl& (*core)(TForm1&), int width,
                             int tabOrder, void (TForm1::*onKeyPress)(char&)) {
-    return {name,  Kind::Edit, core, width, 21, windowFont, windowFontPixels, black,
-            white, tabOrder,   {},   0,     0,  nullptr,    onKeyPress};
+    Control c = edit(name, core, width, tabOrder, onKeyPress);
+    c.text = black;
+    c.back = white;
+    return c;
 }
 
 constexpr Control button(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder,
                          std::string_view caption, void (TForm1::*onClick)()) {
-    return {name,  Kind::Button, core,     width,   25, windowFont, windowFontPixels,
-            black, black,        tabOrder, caption, 0,  0,          onClick};
+    return {.name = name,
+            .kind = Kind::Button,
+            .core = core,
+            .width = width,
+            .height = 25,
+            .fontFamily = windowFont,
+            .fontPixels = windowFontPixels,
+            .text = black,
+            .back = black,
+            .tabOrder = tabOrder,
+            .caption = caption,
+            .pictureWidth = 0,
+            .pictureHeight = 0,
+            .onClick = onClick,
+            .onKeyPress = nullptr};
 }
 
+// A memo's height is the game's.
 constexpr Control memo(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder) {
-    return {name,  Kind::Memo, core,     width, 0, windowFont, windowFontPixels,
-            green, black,      tabOrder, {},    0, 0};
+    return {.name = name,
+            .kind = Kind::Memo,
+            .core = core,
+            .width = width,
+            .height = 0,
+            .fontFamily = windowFont,
+            .fontPixels = windowFontPixels,
+            .text = green,
+            .back = black,
+            .tabOrder = tabOrder,
+            .caption = {},
+            .pictureWidth = 0,
+            .pictureHeight = 0};
 }
 
 constexpr Control chart(std::string_view name, TControl& (*core)(TForm1&), int width, int height,
                         int tabOrder) {
-    return {name, Kind::Chart, core, width, height, {}, 0, green, black, tabOrder, {}, 0, 0};
+    return {.name = name,
+            .kind = Kind::Chart,
+            .core = core,
+            .width = width,
+            .height = height,
+            .fontFamily = {},
+            .fontPixels = 0,
+            .text = green,
+            .back = black,
+            .tabOrder = tabOrder,
+            .caption = {},
+            .pictureWidth = 0,
+            .pictureHeight = 0};
 }
 
 inline constexpr std::array<Control, 40> controls{{
