@@ -256,6 +256,21 @@ void FormView::syncWindowed(WindowedItem& item) {
         if (core.Visible) changed_ += geometry;
     }
 
+    // Shown before its content changes, so that a memo can bring its newest line into view.
+    if (core.Visible != !widget->isHidden()) {
+        if (!core.Visible) {
+            // Hiding the focused control gives the focus back to the window itself, not to the
+            // next control in the tab chain.
+            const QWidget* focused = QApplication::focusWidget();
+            const QWidget* remembered = focusWidget();
+            if ((focused && (focused == widget || widget->isAncestorOf(focused))) ||
+                (remembered && (remembered == widget || widget->isAncestorOf(remembered))))
+                setFocus(Qt::OtherFocusReason);
+        }
+        widget->setVisible(core.Visible);
+        changed_ += geometry;
+    }
+
     switch (spec.kind) {
     case layout::Kind::Edit: {
         const auto& edit = static_cast<const TEdit&>(core);
@@ -281,19 +296,6 @@ void FormView::syncWindowed(WindowedItem& item) {
     case layout::Kind::Button:
         break;
     }
-
-    if (core.Visible == !widget->isHidden()) return;
-    if (!core.Visible) {
-        // Hiding the focused control gives the focus back to the window itself, not to the
-        // next control in the tab chain.
-        const QWidget* focused = QApplication::focusWidget();
-        const QWidget* remembered = focusWidget();
-        if ((focused && (focused == widget || widget->isAncestorOf(focused))) ||
-            (remembered && (remembered == widget || widget->isAncestorOf(remembered))))
-            setFocus(Qt::OtherFocusReason);
-    }
-    widget->setVisible(core.Visible);
-    changed_ += geometry;
 }
 
 void FormView::syncMemo(WindowedItem& item) {

@@ -88,6 +88,18 @@ TEST_F(Memos, TheNewestLineStaysInView) {
     EXPECT_EQ(m->textCursor().block().text(), "line 60");
 }
 
+TEST_F(Memos, LinesAddedWhileHiddenShowTheNewestWhenShown) {
+    for (int i = 1; i <= 60; ++i)
+        form.Memcode.Add("line " + std::to_string(i));
+    view.sync();
+    form.Memcode.Visible = true;
+    form.Memcode.Add("line 61");
+    view.sync();
+    QPlainTextEdit* m = memo("Memcode");
+    EXPECT_TRUE(m->viewport()->rect().contains(m->cursorRect().center()));
+    EXPECT_EQ(m->textCursor().block().text(), "line 61");
+}
+
 struct TextCase {
     const char* name;
     std::string bytes;
