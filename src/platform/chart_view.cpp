@@ -89,14 +89,21 @@ ChartView::ChartView(QWidget* parent)
 
 void ChartView::setData(const std::vector<std::string>& title,
                         const std::vector<TChartPoint>& points) {
+    const auto same = [&] {
+        if (title != title_ || points.size() != ys_.size()) return false;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].X != xs_[i] || points[i].Y != ys_[i]) return false;
+        return true;
+    };
+    const bool first = !applied_;
+    applied_ = true;
+    if (!first && same()) return;
+
     std::vector<double> xs, ys;
     for (const TChartPoint& p : points) {
         xs.push_back(p.X);
         ys.push_back(p.Y);
     }
-    const bool first = !applied_;
-    applied_ = true;
-    if (!first && title == title_ && xs == xs_ && ys == ys_) return;
 
     if (title != title_ || first) {
         QStringList lines;

@@ -218,7 +218,6 @@ void FormView::showNow() {
 void FormView::syncPainted(PaintedItem& item) {
     const TControl& core = *item.core;
     bool captionChanged = false;
-    QSize size(item.spec->width, item.spec->height);
     if (item.spec->kind == layout::Kind::Label) {
         const auto& label = static_cast<const TLabel&>(core);
         if (label.Caption != item.caption || label.FontSize != item.fontPoints) {
@@ -226,15 +225,17 @@ void FormView::syncPainted(PaintedItem& item) {
             item.fontPoints = label.FontSize;
             item.font = pixelFont(item.spec->fontFamily, layout::labelPixels(label.FontSize));
             item.text = toDisplay(label.Caption);
+            // A label sizes itself to its caption on one line, keeping its top-left corner.
+            const QFontMetrics metrics(item.font);
+            item.size = item.text.isEmpty()
+                            ? QSize(item.spec->width, item.spec->height)
+                            : QSize(metrics.horizontalAdvance(item.text), metrics.height());
             captionChanged = true;
         }
-        // A label sizes itself to its caption on one line, keeping its top-left corner.
-        if (!item.text.isEmpty()) {
-            const QFontMetrics metrics(item.font);
-            size = QSize(metrics.horizontalAdvance(item.text), metrics.height());
-        }
+    } else if (item.size.isEmpty()) {
+        item.size = QSize(item.spec->width, item.spec->height);
     }
-    const QRect rect(QPoint(core.Left, core.Top), size);
+    const QRect rect(QPoint(core.Left, core.Top), item.size);
     if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
     if (item.visible) changed_ += item.rect;
     if (core.Visible) changed_ += rect;

@@ -88,6 +88,7 @@ private:
         TControl* core = nullptr;
         bool visible = false;
         QRect rect;
+        QSize size;
         std::string caption;
         int fontPoints = -1;
         QFont font;
