@@ -139,8 +139,9 @@ void FormView::build() {
             auto* button = new KeepsKeys<QPushButton>(qname(spec.caption), this);
             button->setAutoDefault(true);
             const auto onClick = spec.onClick;
-            connect(button, &QPushButton::clicked, this,
-                    [this, onClick] { dispatch([this, onClick] { (form_.*onClick)(); }); });
+            connect(button, &QPushButton::clicked, this, [this, onClick] {
+                dispatch([form = &form_, onClick] { (form->*onClick)(); });
+            });
             widget = button;
             break;
         }
@@ -386,7 +387,7 @@ void FormView::onTick(TimerItem& item) {
         return;
     }
     const auto onTimer = item.spec->onTimer;
-    dispatch([this, onTimer] { (form_.*onTimer)(); }, &item);
+    dispatch([form = &form_, onTimer] { (form->*onTimer)(); }, &item);
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
@@ -409,7 +410,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (item.widget != watched || !item.spec->onKeyPress) continue;
         char character = keyCharacter(key->text());
         const auto onKeyPress = item.spec->onKeyPress;
-        dispatch([this, onKeyPress, &character] { (form_.*onKeyPress)(character); });
+        dispatch([form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
         break;
     }
     return false;
