@@ -63,13 +63,13 @@ QPixmap placeholder(std::string_view name, int width, int height) {
     return pixmap;
 }
 
-void setColours(QWidget* widget, const layout::Control& spec) {
+void setColours(QWidget* widget, const layout::Control& row) {
     QPalette palette = widget->palette();
     // The frames of boxes and buttons keep the platform's look rather than the black of the
     // window, so that a black box shows its border on the black window.
     palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-    palette.setColor(QPalette::Base, qcolour(spec.back));
-    palette.setColor(QPalette::Text, qcolour(spec.text));
+    palette.setColor(QPalette::Base, qcolour(row.back));
+    palette.setColor(QPalette::Text, qcolour(row.text));
     widget->setPalette(palette);
 }
 
@@ -107,17 +107,17 @@ FormView::~FormView() {
 void FormView::build() {
     std::vector<WindowedItem*> tabChain;
     windowed_.reserve(layout::controls.size());
-    for (const layout::Control& spec : layout::controls) {
-        TControl* core = &spec.core(form_);
-        if (layout::isPainted(spec.kind)) {
+    for (const layout::Control& row : layout::controls) {
+        TControl* core = &row.core(form_);
+        if (layout::isPainted(row.kind)) {
             PaintedItem item;
-            item.spec = &spec;
+            item.row = &row;
             item.core = core;
-            if (spec.kind == layout::Kind::Picture) {
-                const QString resource = QStringLiteral(":/assets/%1.jpg").arg(qname(spec.name));
+            if (row.kind == layout::Kind::Picture) {
+                const QString resource = QStringLiteral(":/assets/%1.jpg").arg(qname(row.name));
                 const QImage image(resource);
                 item.pixmap = image.isNull()
-                                  ? placeholder(spec.name, spec.pictureWidth, spec.pictureHeight)
+                                  ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
                                   : QPixmap::fromImage(image);
             }
             painted_.push_back(std::move(item));
@@ -125,20 +125,20 @@ void FormView::build() {
         }
 
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (row.kind) {
         case layout::Kind::Edit: {
             auto* edit = new KeepsKeys<QLineEdit>(this);
             TEdit* text = static_cast<TEdit*>(core);
             connect(edit, &QLineEdit::textEdited, this,
                     [text](const QString& typed) { text->Text = fromDisplay(typed); });
-            if (spec.onKeyPress) edit->installEventFilter(this);
+            if (row.onKeyPress) edit->installEventFilter(this);
             widget = edit;
             break;
         }
         case layout::Kind::Button: {
-            auto* button = new KeepsKeys<QPushButton>(qname(spec.caption), this);
+            auto* button = new KeepsKeys<QPushButton>(qname(row.caption), this);
             button->setAutoDefault(true);
-            const auto onClick = spec.onClick;
+            const auto onClick = row.onClick;
             connect(button, &QPushButton::clicked, this, [this, onClick] {
                 dispatch([form = &form_, onClick] { (form->*onClick)(); });
             });
@@ -163,33 +163,33 @@ void FormView::build() {
         case layout::Kind::Picture:
             break;
         }
-        widget->setObjectName(qname(spec.name));
-        if (spec.kind != layout::Kind::Chart) {
-            widget->setFont(pixelFont(spec.fontFamily, spec.fontPixels));
-            setColours(widget, spec);
+        widget->setObjectName(qname(row.name));
+        if (row.kind != layout::Kind::Chart) {
+            widget->setFont(pixelFont(row.fontFamily, row.fontPixels));
+            setColours(widget, row);
         }
         widget->hide();
         WindowedItem item;
-        item.spec = &spec;
+        item.row = &row;
         item.core = core;
         item.widget = widget;
         windowed_.push_back(std::move(item));
-        if (spec.tabOrder >= 0 && widget->focusPolicy() != Qt::NoFocus)
+        if (row.tabOrder >= 0 && widget->focusPolicy() != Qt::NoFocus)
             tabChain.push_back(&windowed_.back());
     }
 
     std::sort(tabChain.begin(), tabChain.end(), [](const WindowedItem* a, const WindowedItem* b) {
-        return a->spec->tabOrder < b->spec->tabOrder;
+        return a->row->tabOrder < b->row->tabOrder;
     });
     for (std::size_t i = 1; i < tabChain.size(); ++i)
         setTabOrder(tabChain[i - 1]->widget, tabChain[i]->widget);
 
-    for (const layout::Timer& spec : layout::timers) {
+    for (const layout::Timer& row : layout::timers) {
         auto* timer = new QTimer(this);
-        timer->setObjectName(qname(spec.name));
+        timer->setObjectName(qname(row.name));
         timer->setTimerType(Qt::PreciseTimer);
         TimerItem item;
-        item.spec = &spec;
+        item.row = &row;
         item.timer = timer;
         timers_.push_back(item);
     }
@@ -219,22 +219,22 @@ void FormView::showNow() {
 void FormView::syncPainted(PaintedItem& item) {
     const TControl& core = *item.core;
     bool captionChanged = false;
-    if (item.spec->kind == layout::Kind::Label) {
+    if (item.row->kind == layout::Kind::Label) {
         const auto& label = static_cast<const TLabel&>(core);
         if (label.Caption != item.caption || label.FontSize != item.fontPoints) {
             item.caption = label.Caption;
             item.fontPoints = label.FontSize;
-            item.font = pixelFont(item.spec->fontFamily, layout::labelPixels(label.FontSize));
+            item.font = pixelFont(item.row->fontFamily, layout::labelPixels(label.FontSize));
             item.text = toDisplay(label.Caption);
             // A label sizes itself to its caption on one line, keeping its top-left corner.
             const QFontMetrics metrics(item.font);
             item.size = item.text.isEmpty()
-                            ? QSize(item.spec->width, item.spec->height)
+                            ? QSize(item.row->width, item.row->height)
                             : QSize(metrics.horizontalAdvance(item.text), metrics.height());
             captionChanged = true;
         }
     } else if (item.size.isEmpty()) {
-        item.size = QSize(item.spec->width, item.spec->height);
+        item.size = QSize(item.row->width, item.row->height);
     }
     const QRect rect(QPoint(core.Left, core.Top), item.size);
     if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
@@ -247,11 +247,11 @@ void FormView::syncPainted(PaintedItem& item) {
 void FormView::syncWindowed(WindowedItem& item) {
     const TControl& core = *item.core;
     QWidget* widget = item.widget;
-    const layout::Control& spec = *item.spec;
+    const layout::Control& row = *item.row;
 
     const int height =
-        spec.kind == layout::Kind::Memo ? static_cast<const TMemo&>(core).Height : spec.height;
-    const QRect geometry(core.Left, core.Top, spec.width, height);
+        row.kind == layout::Kind::Memo ? static_cast<const TMemo&>(core).Height : row.height;
+    const QRect geometry(core.Left, core.Top, row.width, height);
     if (widget->geometry() != geometry) {
         if (!widget->isHidden()) changed_ += widget->geometry();
         widget->setGeometry(geometry);
@@ -273,7 +273,7 @@ void FormView::syncWindowed(WindowedItem& item) {
         changed_ += geometry;
     }
 
-    switch (spec.kind) {
+    switch (row.kind) {
     case layout::Kind::Edit: {
         const auto& edit = static_cast<const TEdit&>(core);
         if (edit.Text != item.text) {
@@ -341,7 +341,7 @@ void FormView::syncMemo(WindowedItem& item) {
 
 void FormView::syncTimers() {
     for (TimerItem& item : timers_) {
-        const TTimer& core = form_.*(item.spec->core);
+        const TTimer& core = form_.*(item.row->core);
         const int interval = std::max(0, core.Interval);
         if (item.timer->interval() != interval) item.timer->setInterval(interval);
         const bool run = core.Enabled && !item.held;
@@ -382,11 +382,11 @@ void FormView::modalClosed() {
 }
 
 void FormView::onTick(TimerItem& item) {
-    if (!(form_.*(item.spec->core)).Enabled) {
+    if (!(form_.*(item.row->core)).Enabled) {
         sync();
         return;
     }
-    const auto onTimer = item.spec->onTimer;
+    const auto onTimer = item.row->onTimer;
     dispatch([form = &form_, onTimer] { (form->*onTimer)(); }, &item);
 }
 
@@ -407,9 +407,9 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().isEmpty())
         return false;
     for (const WindowedItem& item : windowed_) {
-        if (item.widget != watched || !item.spec->onKeyPress) continue;
+        if (item.widget != watched || !item.row->onKeyPress) continue;
         char character = keyCharacter(key->text());
-        const auto onKeyPress = item.spec->onKeyPress;
+        const auto onKeyPress = item.row->onKeyPress;
         dispatch([form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
         break;
     }
@@ -423,11 +423,11 @@ void FormView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), Qt::black);
     for (const PaintedItem& item : painted_) {
         if (!item.visible || !region.intersects(item.rect)) continue;
-        if (item.spec->kind == layout::Kind::Label) {
+        if (item.row->kind == layout::Kind::Label) {
             // Labels are opaque.
-            painter.fillRect(item.rect, qcolour(item.spec->back));
+            painter.fillRect(item.rect, qcolour(item.row->back));
             painter.setFont(item.font);
-            painter.setPen(qcolour(item.spec->text));
+            painter.setPen(qcolour(item.row->text));
             painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                              item.text);
         } else {
@@ -441,13 +441,13 @@ void FormView::paintEvent(QPaintEvent* event) {
 
 QWidget* FormView::control(std::string_view name) const {
     for (const WindowedItem& item : windowed_)
-        if (item.spec->name == name) return item.widget;
+        if (item.row->name == name) return item.widget;
     return nullptr;
 }
 
 const FormView::PaintedItem* FormView::findPainted(std::string_view name) const {
     for (const PaintedItem& item : painted_)
-        if (item.spec->name == name) return &item;
+        if (item.row->name == name) return &item;
     return nullptr;
 }
 
@@ -459,13 +459,13 @@ FormView::Painted FormView::painted(std::string_view name) const {
 
 QTimer* FormView::timer(std::string_view name) const {
     for (const TimerItem& item : timers_)
-        if (item.spec->name == name) return item.timer;
+        if (item.row->name == name) return item.timer;
     return nullptr;
 }
 
 void FormView::setPicture(std::string_view name, const QImage& picture) {
     auto* item = const_cast<PaintedItem*>(findPainted(name));
-    if (!item || item->spec->kind != layout::Kind::Picture) return;
+    if (!item || item->row->kind != layout::Kind::Picture) return;
     item->pixmap = QPixmap::fromImage(picture);
     if (item->visible) update(item->rect);
 }

@@ -84,7 +84,7 @@ protected:
 
 private:
     struct PaintedItem {
-        const layout::Control* spec = nullptr;
+        const layout::Control* row = nullptr;
         TControl* core = nullptr;
         bool visible = false;
         QRect rect;
@@ -96,7 +96,7 @@ private:
         QPixmap pixmap;
     };
     struct WindowedItem {
-        const layout::Control* spec = nullptr;
+        const layout::Control* row = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
         std::string text;         // edit boxes: the game's text last shown
@@ -105,7 +105,7 @@ private:
         bool started = false;     // memos: the lines at start are shown
     };
     struct TimerItem {
-        const layout::Timer* spec = nullptr;
+        const layout::Timer* row = nullptr;
         QTimer* timer = nullptr;
         bool held = false; // its tick's error display is open
     };
