@@ -126,6 +126,38 @@ TEST_F(Codename, TypedTextIsKeptAsUtf8) {
     EXPECT_EQ(form.edtentername.Text, "Zo\xc3\xab");
 }
 
+using TabOrder = ViewTest;
+
+TEST_F(TabOrder, TabVisitsTheVisibleControlsInTheGamesOrder) {
+    const char* order[] = {"edtentername", "btndecode", "btnshow",  "btnAss",      "btntake",
+                           "MemoCoded",    "Memotrans", "btnagain", "Memcode",     "Cubexpl",
+                           "Password",     "Cube1",     "Cube2",    "Cube3",       "Formula1",
+                           "Formula2",     "Formula3",  "Cube4",    "Cube5",       "Cube6",
+                           "Formula4",     "Formula5",  "Formula6", "getpassword", "PWD"};
+    for (const layout::Control& c : layout::controls)
+        if (!layout::isPainted(c.kind) && c.kind != layout::Kind::Chart)
+            c.core(form).Visible = true;
+    view.sync();
+    for (const char* name : order) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), view.control(name)) << name;
+    }
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.control("edtentername")) << "round again";
+}
+
+TEST_F(TabOrder, TabSkipsHiddenControls) {
+    form.btnshow.Visible = true;
+    form.Password.Visible = true;
+    view.sync();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.control("btnshow"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.control("Password"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.control("btnshow"));
+}
+
 using Buttons = ViewTest;
 
 TEST_F(Buttons, TakeAssignmentHidesItselfAndArrowsThenMoveThePlayer) {
