@@ -1,0 +1,181 @@
+#include "platform/chart_view.h"
+
+#include "platform/text.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvarn {
+
+namespace {
+
+const QColor barColour(0, 128, 0);
+const QColor connectorColour(0, 128, 64);
+const QColor textColour(0, 160, 0);
+const QColor markFill(255, 255, 225);
+
+// Bars take half the space of one point, and the outer bars meet the plot's edges.
+constexpr double barWidth = 0.5;
+// The share of the value range left free above the highest bar, for its mark.
+constexpr double markRoom = 0.15;
+
+QFont chartFont(int pixels) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A step for the value axis of 1, 2 or 5 times a power of ten, at most ten steps in all.
+double valueStep(double span) {
+    if (span <= 0) return 1;
+    double step = std::pow(10.0, std::floor(std::log10(span / 10)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (span / (step * factor) <= 10) return step * factor;
+    }
+    return step * 10;
+}
+
+} // namespace
+
+ChartView::ChartView(QWidget* parent)
+    : QChartView(parent), series_(new QBarSeries), set_(new QBarSet(QStringLiteral("Bar"))),
+      axisX_(new QValueAxis), axisY_(new QValueAxis) {
+    QChart* c = chart();
+    c->setBackgroundBrush(Qt::black);
+    c->setBackgroundRoundness(0);
+    c->setBackgroundPen(Qt::NoPen);
+    c->setPlotAreaBackgroundVisible(false);
+    c->legend()->hide();
+    c->setTitleFont(chartFont(13));
+    c->setTitleBrush(textColour);
+    c->setAnimationOptions(QChart::NoAnimation);
+
+    set_->setColor(barColour);
+    set_->setPen(Qt::NoPen);
+    series_->append(set_);
+    series_->setBarWidth(barWidth);
+    c->addSeries(series_);
+
+    for (QValueAxis* axis : {axisX_, axisY_}) {
+        axis->setLabelsFont(chartFont(11));
+        axis->setLabelsBrush(textColour);
+        axis->setLinePen(QPen(QColor(128, 128, 128)));
+        axis->setGridLinePen(QPen(QColor(48, 48, 48)));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setLabelFormat(QStringLiteral("%g"));
+    }
+    axisX_->setTickInterval(1);
+    axisX_->setGridLineVisible(false);
+    c->addAxis(axisX_, Qt::AlignBottom);
+    c->addAxis(axisY_, Qt::AlignLeft);
+    series_->attachAxis(axisX_);
+    series_->attachAxis(axisY_);
+
+    setBackgroundBrush(Qt::black);
+    setFrameShape(QFrame::NoFrame);
+    setRubberBand(QChartView::NoRubberBand);
+    setDragMode(QGraphicsView::NoDrag);
+    setInteractive(false);
+    setFocusPolicy(Qt::NoFocus);
+    setData({}, {});
+}
+
+void ChartView::setData(const std::vector<std::string>& title,
+                        const std::vector<TChartPoint>& points) {
+    const auto same = [&] {
+        if (title != title_ || points.size() != ys_.size()) return false;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].X != xs_[i] || points[i].Y != ys_[i]) return false;
+        return true;
+    };
+    const bool first = !applied_;
+    applied_ = true;
+    if (!first && same()) return;
+
+    std::vector<double> xs, ys;
+    for (const TChartPoint& p : points) {
+        xs.push_back(p.X);
+        ys.push_back(p.Y);
+    }
+
+    if (title != title_ || first) {
+        QStringList lines;
+        for (const std::string& line : title)
+            lines << toDisplay(line);
+        chart()->setTitle(lines.join(QLatin1Char('\n')));
+        title_ = title;
+    }
+
+    if (ys != ys_ || first) {
+        set_->remove(0, set_->count());
+        QList<qreal> values;
+        for (double y : ys)
+            values << y;
+        set_->append(values);
+
+        const auto n = static_cast<double>(ys.size());
+        const double margin = n > 0 ? barWidth / 2 : 0.5;
+        axisX_->setRange(-margin, std::max(0.0, n - 1) + margin);
+
+        // The bars rise from 0: the axis takes in 0 and the highest (and lowest) value.
+        double low = 0, high = 0;
+        for (double y : ys) {
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        if (high == low) high = low + 1;
+        // Room above the highest bar for its mark, up to a whole step.
+        high += (high - low) * markRoom;
+        const double step = valueStep(high - low);
+        high = std::ceil(high / step) * step;
+        axisY_->setRange(low, high);
+        axisY_->setTickInterval(step);
+    }
+    xs_ = std::move(xs);
+    ys_ = std::move(ys);
+    viewport()->update();
+}
+
+QList<ChartView::Mark> ChartView::marks() const {
+    QList<Mark> out;
+    const QFont font = chartFont(11);
+    const QFontMetricsF metrics(font);
+    for (std::size_t i = 0; i < ys_.size(); ++i) {
+        Mark mark;
+        mark.text = QString::number(xs_[i]);
+        const QPointF value(static_cast<double>(i), ys_[i]);
+        mark.barTop = chart()->mapToScene(chart()->mapToPosition(value, series_));
+        const QPointF end = mark.barTop - QPointF(0, connectorLength);
+        mark.connector = QLineF(mark.barTop, end);
+        const double width = metrics.horizontalAdvance(mark.text) + 6;
+        const double height = metrics.height() + 2;
+        mark.box = QRectF(end.x() - width / 2, end.y() - height, width, height);
+        out << mark;
+    }
+    return out;
+}
+
+void ChartView::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setFont(chartFont(11));
+    for (const Mark& mark : marks()) {
+        painter->setPen(QPen(connectorColour, 1));
+        painter->drawLine(mark.connector);
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(markFill);
+        painter->drawRect(mark.box);
+        painter->drawText(mark.box, Qt::AlignCenter, mark.text);
+    }
+    painter->restore();
+}
+
+} // namespace kelvarn

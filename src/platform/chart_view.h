@@ -1,0 +1,62 @@
+// The analysis chart: one bar series, flat, with a mark above each bar that reads the bar's X
+// value, joined to the bar's top by a short connector.
+#pragma once
+
+#include "app/controls.h"
+
+#include <QChartView>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QBarSeries;
+class QBarSet;
+class QValueAxis;
+QT_END_NAMESPACE
+
+namespace kelvarn {
+
+class ChartView : public QChartView {
+    Q_OBJECT
+
+public:
+    // A mark as drawn, in the chart's scene coordinates (those of the view's viewport).
+    struct Mark {
+        QString text;
+        QPointF barTop;   // where the bar ends, at its centre
+        QLineF connector; // from the bar's top up to the mark
+        QRectF box;       // the mark itself
+    };
+
+    static constexpr int connectorLength = 8;
+
+    explicit ChartView(QWidget* parent = nullptr);
+
+    // Shows these title lines and points; does nothing when they are what is shown already.
+    void setData(const std::vector<std::string>& title, const std::vector<TChartPoint>& points);
+
+    QBarSeries* barSeries() const { return series_; }
+    QBarSet* barSet() const { return set_; }
+    QValueAxis* valueAxis() const { return axisY_; }
+    QList<Mark> marks() const;
+
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
+private:
+    QBarSeries* series_;
+    QBarSet* set_;
+    QValueAxis* axisX_;
+    QValueAxis* axisY_;
+    bool applied_ = false;
+    std::vector<std::string> title_;
+    std::vector<double> xs_;
+    std::vector<double> ys_;
+};
+
+} // namespace kelvarn

@@ -1,0 +1,473 @@
+#include "platform/form_view.h"
+
+#include "app/dispatch.h"
+#include "platform/chart_view.h"
+#include "platform/layout.h"
+#include "platform/qt_platform.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kelvarn {
+
+namespace {
+
+QColor qcolour(layout::Colour c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QString qname(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QFont pixelFont(std::string_view family, int pixels) {
+    QFont font(qname(family));
+    font.setPixelSize(std::max(1, pixels));
+    return font;
+}
+
+// A control with a window of its own keeps every key it is given: a key it does not use must
+// not go on to the window, whose handlers get keys only while no control has the focus.
+template <class Base> class KeepsKeys : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        Base::keyPressEvent(event);
+        event->accept();
+    }
+};
+
+// Drawn in place of a picture that is not among the resources.
+QPixmap placeholder(std::string_view name, int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(QColor(64, 64, 64));
+    QPainter p(&pixmap);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(0, 0, width - 1, height - 1);
+    p.setFont(pixelFont("Arial", 12));
+    p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, qname(name));
+    return pixmap;
+}
+
+void setColours(QWidget* widget, const layout::Control& row) {
+    QPalette palette = widget->palette();
+    // The frames of boxes and buttons keep the platform's look rather than the black of the
+    // window, so that a black box shows its border on the black window.
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    palette.setColor(QPalette::Base, qcolour(row.back));
+    palette.setColor(QPalette::Text, qcolour(row.text));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void FormView::substituteFonts() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitle, QWidget* parent)
+    : QWidget(parent), form_(form), platform_(platform), title_(std::move(applicationTitle)) {
+    substituteFonts();
+    setWindowTitle(qname(layout::windowTitle));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setFont(pixelFont(layout::windowFont, layout::windowFontPixels));
+    // The window takes the focus only when no control has it, never by a click or by Tab.
+    setFocusPolicy(Qt::NoFocus);
+    resize(layout::clientWidth, layout::clientHeight);
+    move(layout::windowLeft, layout::windowTop);
+
+    build();
+    setFocus(Qt::OtherFocusReason);
+    if (auto* qt = dynamic_cast<QtPlatform*>(&platform_)) qt->attach(this);
+    sync();
+}
+
+FormView::~FormView() {
+    if (auto* qt = dynamic_cast<QtPlatform*>(&platform_)) qt->attach(nullptr);
+}
+
+void FormView::build() {
+    std::vector<WindowedItem*> tabChain;
+    windowed_.reserve(layout::controls.size());
+    for (const layout::Control& row : layout::controls) {
+        TControl* core = &row.core(form_);
+        if (layout::isPainted(row.kind)) {
+            PaintedItem item;
+            item.row = &row;
+            item.core = core;
+            if (row.kind == layout::Kind::Picture) {
+                const QString resource = QStringLiteral(":/assets/%1.jpg").arg(qname(row.name));
+                const QImage image(resource);
+                item.pixmap = image.isNull()
+                                  ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
+                                  : QPixmap::fromImage(image);
+            }
+            painted_.push_back(std::move(item));
+            continue;
+        }
+
+        QWidget* widget = nullptr;
+        switch (row.kind) {
+        case layout::Kind::Edit: {
+            auto* edit = new KeepsKeys<QLineEdit>(this);
+            TEdit* text = static_cast<TEdit*>(core);
+            connect(edit, &QLineEdit::textEdited, this,
+                    [text](const QString& typed) { text->Text = fromDisplay(typed); });
+            if (row.onKeyPress) edit->installEventFilter(this);
+            widget = edit;
+            break;
+        }
+        case layout::Kind::Button: {
+            auto* button = new KeepsKeys<QPushButton>(qname(row.caption), this);
+            button->setAutoDefault(true);
+            const auto onClick = row.onClick;
+            connect(button, &QPushButton::clicked, this, [this, onClick] {
+                dispatch([form = &form_, onClick] { (form->*onClick)(); });
+            });
+            widget = button;
+            break;
+        }
+        case layout::Kind::Memo: {
+            auto* memo = new KeepsKeys<QPlainTextEdit>(this);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            memo->setTabChangesFocus(true);
+            widget = memo;
+            break;
+        }
+        case layout::Kind::Chart:
+            chart_ = new ChartView(this);
+            widget = chart_;
+            break;
+        case layout::Kind::Label:
+        case layout::Kind::Picture:
+            break;
+        }
+        widget->setObjectName(qname(row.name));
+        if (row.kind != layout::Kind::Chart) {
+            widget->setFont(pixelFont(row.fontFamily, row.fontPixels));
+            setColours(widget, row);
+        }
+        widget->hide();
+        WindowedItem item;
+        item.row = &row;
+        item.core = core;
+        item.widget = widget;
+        windowed_.push_back(std::move(item));
+        if (row.tabOrder >= 0 && widget->focusPolicy() != Qt::NoFocus)
+            tabChain.push_back(&windowed_.back());
+    }
+
+    std::sort(tabChain.begin(), tabChain.end(), [](const WindowedItem* a, const WindowedItem* b) {
+        return a->row->tabOrder < b->row->tabOrder;
+    });
+    for (std::size_t i = 1; i < tabChain.size(); ++i)
+        setTabOrder(tabChain[i - 1]->widget, tabChain[i]->widget);
+
+    for (const layout::Timer& row : layout::timers) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(qname(row.name));
+        timer->setTimerType(Qt::PreciseTimer);
+        TimerItem item;
+        item.row = &row;
+        item.timer = timer;
+        timers_.push_back(item);
+    }
+    for (TimerItem& item : timers_)
+        connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
+}
+
+void FormView::sync() {
+    changed_ = QRegion();
+    for (PaintedItem& item : painted_)
+        syncPainted(item);
+    for (WindowedItem& item : windowed_)
+        syncWindowed(item);
+    syncTimers();
+    if (changed_.isEmpty()) return;
+    // Only what changed is painted again: the old and the new place of what moved.
+    update(changed_);
+    unpainted_ += changed_;
+    if (unpainted_.rectCount() > 16) unpainted_ = unpainted_.boundingRect();
+}
+
+void FormView::showNow() {
+    sync();
+    if (!unpainted_.isEmpty()) repaint(unpainted_);
+}
+
+void FormView::syncPainted(PaintedItem& item) {
+    const TControl& core = *item.core;
+    bool captionChanged = false;
+    if (item.row->kind == layout::Kind::Label) {
+        const auto& label = static_cast<const TLabel&>(core);
+        if (label.Caption != item.caption || label.FontSize != item.fontPoints) {
+            item.caption = label.Caption;
+            item.fontPoints = label.FontSize;
+            item.font = pixelFont(item.row->fontFamily, layout::labelPixels(label.FontSize));
+            item.text = toDisplay(label.Caption);
+            // A label sizes itself to its caption on one line, keeping its top-left corner.
+            const QFontMetrics metrics(item.font);
+            item.size = item.text.isEmpty()
+                            ? QSize(item.row->width, item.row->height)
+                            : QSize(metrics.horizontalAdvance(item.text), metrics.height());
+            captionChanged = true;
+        }
+    } else if (item.size.isEmpty()) {
+        item.size = QSize(item.row->width, item.row->height);
+    }
+    const QRect rect(QPoint(core.Left, core.Top), item.size);
+    if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
+    if (item.visible) changed_ += item.rect;
+    if (core.Visible) changed_ += rect;
+    item.visible = core.Visible;
+    item.rect = rect;
+}
+
+void FormView::syncWindowed(WindowedItem& item) {
+    const TControl& core = *item.core;
+    QWidget* widget = item.widget;
+    const layout::Control& row = *item.row;
+
+    const int height =
+        row.kind == layout::Kind::Memo ? static_cast<const TMemo&>(core).Height : row.height;
+    const QRect geometry(core.Left, core.Top, row.width, height);
+    if (widget->geometry() != geometry) {
+        if (!widget->isHidden()) changed_ += widget->geometry();
+        widget->setGeometry(geometry);
+        if (core.Visible) changed_ += geometry;
+    }
+
+    // Shown before its content changes, so that a memo can bring its newest line into view.
+    if (core.Visible != !widget->isHidden()) {
+        if (!core.Visible) {
+            // Hiding the focused control gives the focus back to the window itself, not to the
+            // next control in the tab chain.
+            const QWidget* focused = QApplication::focusWidget();
+            const QWidget* remembered = focusWidget();
+            if ((focused && (focused == widget || widget->isAncestorOf(focused))) ||
+                (remembered && (remembered == widget || widget->isAncestorOf(remembered))))
+                setFocus(Qt::OtherFocusReason);
+        }
+        widget->setVisible(core.Visible);
+        changed_ += geometry;
+    }
+
+    switch (row.kind) {
+    case layout::Kind::Edit: {
+        const auto& edit = static_cast<const TEdit&>(core);
+        if (edit.Text != item.text) {
+            item.text = edit.Text;
+            auto* box = static_cast<QLineEdit*>(widget);
+            const QString shown = toDisplay(edit.Text);
+            if (box->text() != shown) {
+                box->setText(shown);
+                if (core.Visible) changed_ += geometry;
+            }
+        }
+        break;
+    }
+    case layout::Kind::Memo:
+        syncMemo(item);
+        break;
+    case layout::Kind::Chart:
+        chart_->setData(form_.Chart1.Title, form_.Series1.Points);
+        break;
+    case layout::Kind::Label:
+    case layout::Kind::Picture:
+    case layout::Kind::Button:
+        break;
+    }
+}
+
+void FormView::syncMemo(WindowedItem& item) {
+    const auto& memo = static_cast<const TMemo&>(*item.core);
+    auto* edit = static_cast<QPlainTextEdit*>(item.widget);
+    bool changed = false;
+    if (memo.ClearCount != item.clears || memo.Lines.size() < item.lines) {
+        edit->clear();
+        item.clears = memo.ClearCount;
+        item.lines = 0;
+        changed = true;
+    }
+    if (!item.started) {
+        // The lines a memo starts with are shown from the top.
+        item.started = true;
+        QStringList lines;
+        for (const std::string& line : memo.Lines)
+            lines << toDisplay(line);
+        edit->setPlainText(lines.join(QLatin1Char('\n')));
+        item.lines = memo.Lines.size();
+        item.clears = memo.ClearCount;
+        return;
+    }
+    if (memo.Lines.size() > item.lines) {
+        // Each line goes after what the memo holds, typing included; the view follows it.
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        for (std::size_t i = item.lines; i < memo.Lines.size(); ++i) {
+            if (i > 0 || !edit->document()->isEmpty()) cursor.insertBlock();
+            cursor.insertText(toDisplay(memo.Lines[i]));
+        }
+        cursor.endEditBlock();
+        edit->setTextCursor(cursor);
+        edit->ensureCursorVisible();
+        item.lines = memo.Lines.size();
+        changed = true;
+    }
+    if (changed && memo.Visible) changed_ += edit->geometry();
+}
+
+void FormView::syncTimers() {
+    for (TimerItem& item : timers_) {
+        const TTimer& core = form_.*(item.row->core);
+        const int interval = std::max(0, core.Interval);
+        if (item.timer->interval() != interval) item.timer->setInterval(interval);
+        const bool run = core.Enabled && !item.held;
+        if (run == item.timer->isActive()) continue;
+        if (run)
+            item.timer->start();
+        else
+            item.timer->stop();
+    }
+}
+
+void FormView::dispatch(const std::function<void()>& handler, TimerItem* timer) {
+    if (const std::optional<std::string> error = runHandler(handler)) {
+        // A tick that failed waits for its error display to close, so that a tick failing
+        // every millisecond shows one display at a time.
+        if (timer) timer->held = true;
+        sync();
+        showError(*error);
+        if (timer) timer->held = false;
+    }
+    sync();
+}
+
+void FormView::showError(const std::string& text) {
+    {
+        QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
+                        this);
+        box.exec();
+    }
+    modalClosed();
+}
+
+void FormView::modalClosed() {
+    // Without a window manager nothing else gives the window back its activation, and with it
+    // the focus it had before the box.
+    if (isVisible() && !QApplication::activeModalWidget() && !QApplication::activeWindow())
+        activateWindow();
+}
+
+void FormView::onTick(TimerItem& item) {
+    if (!(form_.*(item.row->core)).Enabled) {
+        sync();
+        return;
+    }
+    const auto onTimer = item.row->onTimer;
+    dispatch([form = &form_, onTimer] { (form->*onTimer)(); }, &item);
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    const std::uint16_t key = virtualKey(event->key());
+    dispatch([this, key] { form_.FormKeyDown(key); });
+    if (event->text().isEmpty()) return;
+    char character = keyCharacter(event->text());
+    dispatch([this, &character] { form_.FormKeyPress(character); });
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    // The key handlers of the edit boxes see each character before the box takes it in, and
+    // never keep it from the box.
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().isEmpty())
+        return false;
+    for (const WindowedItem& item : windowed_) {
+        if (item.widget != watched || !item.row->onKeyPress) continue;
+        char character = keyCharacter(key->text());
+        const auto onKeyPress = item.row->onKeyPress;
+        dispatch([form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
+        break;
+    }
+    return false;
+}
+
+void FormView::paintEvent(QPaintEvent* event) {
+    unpainted_ -= event->region();
+    QPainter painter(this);
+    const QRegion& region = event->region();
+    painter.fillRect(event->rect(), Qt::black);
+    for (const PaintedItem& item : painted_) {
+        if (!item.visible || !region.intersects(item.rect)) continue;
+        if (item.row->kind == layout::Kind::Label) {
+            // Labels are opaque.
+            painter.fillRect(item.rect, qcolour(item.row->back));
+            painter.setFont(item.font);
+            painter.setPen(qcolour(item.row->text));
+            painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             item.text);
+        } else {
+            // Pictures at their own size from the control's corner, clipped to the control.
+            const QRect source(0, 0, std::min(item.rect.width(), item.pixmap.width()),
+                               std::min(item.rect.height(), item.pixmap.height()));
+            painter.drawPixmap(item.rect.topLeft(), item.pixmap, source);
+        }
+    }
+}
+
+QWidget* FormView::control(std::string_view name) const {
+    for (const WindowedItem& item : windowed_)
+        if (item.row->name == name) return item.widget;
+    return nullptr;
+}
+
+const FormView::PaintedItem* FormView::findPainted(std::string_view name) const {
+    for (const PaintedItem& item : painted_)
+        if (item.row->name == name) return &item;
+    return nullptr;
+}
+
+FormView::Painted FormView::painted(std::string_view name) const {
+    const PaintedItem* item = findPainted(name);
+    if (!item) return {};
+    return {item->visible, item->rect, item->text, item->font};
+}
+
+QTimer* FormView::timer(std::string_view name) const {
+    for (const TimerItem& item : timers_)
+        if (item.row->name == name) return item.timer;
+    return nullptr;
+}
+
+void FormView::setPicture(std::string_view name, const QImage& picture) {
+    auto* item = const_cast<PaintedItem*>(findPainted(name));
+    if (!item || item->row->kind != layout::Kind::Picture) return;
+    item->pixmap = QPixmap::fromImage(picture);
+    if (item->visible) update(item->rect);
+}
+
+} // namespace kelvarn

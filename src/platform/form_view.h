@@ -1,0 +1,134 @@
+// The game's one window, drawn from the control set and feeding input back to it.
+//
+// Labels and pictures are painted by the window itself; edit boxes, buttons, memos and the
+// chart are child widgets above them. Every event runs its handler through dispatch(), which
+// shows the error display when the handler raised the game's error, and then syncs the screen
+// to the control set.
+#pragma once
+
+#include "app/form.h"
+
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QTimer;
+QT_END_NAMESPACE
+
+namespace kelvarn {
+
+class ChartView;
+
+namespace layout {
+struct Control;
+struct Timer;
+} // namespace layout
+
+class FormView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The view draws `form` and feeds input to it. When `platform` is a QtPlatform, the view
+    // attaches itself to it, so that its pauses and boxes show the screen as it stands.
+    // `applicationTitle` is the caption of the error display.
+    FormView(TForm1& form, Platform& platform, std::string applicationTitle,
+             QWidget* parent = nullptr);
+    ~FormView() override;
+
+    // Applies the control set to the screen: visibility, positions, captions, texts, memo lines,
+    // heights, timers and the chart. Idempotent and cheap; repaints only what changed.
+    void sync();
+    // Syncs and paints what changed at once, without running the event loop (before a pause).
+    void showNow();
+
+    // After a modal box has closed: the window is active again, with the focus where it was.
+    void modalClosed();
+
+    TForm1& form() const { return form_; }
+    const std::string& applicationTitle() const { return title_; }
+
+    // The widget of a control with a window of its own (edit box, button, memo, chart), or
+    // nullptr. Each widget's objectName is its control's name.
+    QWidget* control(std::string_view name) const;
+    ChartView* chartView() const { return chart_; }
+
+    // A label or picture as the window paints it.
+    struct Painted {
+        bool visible = false;
+        QRect rect;      // the control's rectangle in the client area
+        QString caption; // labels
+        QFont font;      // labels
+    };
+    Painted painted(std::string_view name) const;
+
+    // The timer of Timer1, Timer2 or Timer3.
+    QTimer* timer(std::string_view name) const;
+
+    // Replaces a picture (e.g. with a plain one in a test).
+    void setPicture(std::string_view name, const QImage& picture);
+
+    // "MS Sans Serif" and "Arial" as Liberation Sans, the fonts with their metrics.
+    static void substituteFonts();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct PaintedItem {
+        const layout::Control* row = nullptr;
+        TControl* core = nullptr;
+        bool visible = false;
+        QRect rect;
+        QSize size;
+        std::string caption;
+        int fontPoints = -1;
+        QFont font;
+        QString text;
+        QPixmap pixmap;
+    };
+    struct WindowedItem {
+        const layout::Control* row = nullptr;
+        TControl* core = nullptr;
+        QWidget* widget = nullptr;
+        std::string text;         // edit boxes: the game's text last shown
+        std::size_t lines = 0;    // memos: lines shown since the last clear
+        std::uint64_t clears = 0; // memos: the clear count last seen
+        bool started = false;     // memos: the lines at start are shown
+    };
+    struct TimerItem {
+        const layout::Timer* row = nullptr;
+        QTimer* timer = nullptr;
+        bool held = false; // its tick's error display is open
+    };
+
+    void build();
+    void syncPainted(PaintedItem& item);
+    void syncWindowed(WindowedItem& item);
+    void syncMemo(WindowedItem& item);
+    void syncTimers();
+    void dispatch(const std::function<void()>& handler, TimerItem* timer = nullptr);
+    void showError(const std::string& text);
+    void onTick(TimerItem& item);
+    const PaintedItem* findPainted(std::string_view name) const;
+
+    TForm1& form_;
+    Platform& platform_;
+    std::string title_;
+    std::vector<PaintedItem> painted_;
+    std::vector<WindowedItem> windowed_;
+    std::vector<TimerItem> timers_;
+    ChartView* chart_ = nullptr;
+    QRegion changed_;   // changed in the running sync
+    QRegion unpainted_; // changed, and not painted since
+};
+
+} // namespace kelvarn

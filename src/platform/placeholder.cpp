@@ -1,1 +1,0 @@
-// The view comes here.
