@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <variant>
 
 namespace kelvarn {
 
@@ -131,14 +132,15 @@ void FormView::build() {
             TEdit* text = static_cast<TEdit*>(core);
             connect(edit, &QLineEdit::textEdited, this,
                     [text](const QString& typed) { text->Text = fromDisplay(typed); });
-            if (row.onKeyPress) edit->installEventFilter(this);
+            if (std::holds_alternative<OnKeyPress>(row.entry().event))
+                edit->installEventFilter(this);
             widget = edit;
             break;
         }
         case layout::Kind::Button: {
             auto* button = new KeepsKeys<QPushButton>(qname(row.caption), this);
             button->setAutoDefault(true);
-            const auto onClick = row.onClick;
+            const auto onClick = std::get<OnClick>(row.entry().event).handler;
             connect(button, &QPushButton::clicked, this, [this, onClick] {
                 dispatch([form = &form_, onClick] { (form->*onClick)(); });
             });
@@ -184,12 +186,16 @@ void FormView::build() {
     for (std::size_t i = 1; i < tabChain.size(); ++i)
         setTabOrder(tabChain[i - 1]->widget, tabChain[i]->widget);
 
-    for (const layout::Timer& row : layout::timers) {
+    for (const ControlEntry& entry : controlTable) {
+        const auto* onTimer = std::get_if<OnTimer>(&entry.event);
+        if (!onTimer) continue;
         auto* timer = new QTimer(this);
-        timer->setObjectName(qname(row.name));
+        timer->setObjectName(qname(entry.name));
         timer->setTimerType(Qt::PreciseTimer);
         TimerItem item;
-        item.row = &row;
+        item.name = entry.name;
+        item.core = &(form_.*std::get<TTimer TForm1::*>(entry.member));
+        item.onTimer = onTimer->handler;
         item.timer = timer;
         timers_.push_back(item);
     }
@@ -341,7 +347,7 @@ void FormView::syncMemo(WindowedItem& item) {
 
 void FormView::syncTimers() {
     for (TimerItem& item : timers_) {
-        const TTimer& core = form_.*(item.row->core);
+        const TTimer& core = *item.core;
         const int interval = std::max(0, core.Interval);
         if (item.timer->interval() != interval) item.timer->setInterval(interval);
         const bool run = core.Enabled && !item.held;
@@ -382,11 +388,11 @@ void FormView::modalClosed() {
 }
 
 void FormView::onTick(TimerItem& item) {
-    if (!(form_.*(item.row->core)).Enabled) {
+    if (!item.core->Enabled) {
         sync();
         return;
     }
-    const auto onTimer = item.row->onTimer;
+    const auto onTimer = item.onTimer;
     dispatch([form = &form_, onTimer] { (form->*onTimer)(); }, &item);
 }
 
@@ -407,9 +413,11 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().isEmpty())
         return false;
     for (const WindowedItem& item : windowed_) {
-        if (item.widget != watched || !item.row->onKeyPress) continue;
+        if (item.widget != watched) continue;
+        const auto* press = std::get_if<OnKeyPress>(&item.row->entry().event);
+        if (!press) break;
         char character = keyCharacter(key->text());
-        const auto onKeyPress = item.row->onKeyPress;
+        const auto onKeyPress = press->handler;
         dispatch([form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
         break;
     }
@@ -459,8 +467,13 @@ FormView::Painted FormView::painted(std::string_view name) const {
 
 QTimer* FormView::timer(std::string_view name) const {
     for (const TimerItem& item : timers_)
-        if (item.row->name == name) return item.timer;
+        if (item.name == name) return item.timer;
     return nullptr;
+}
+
+void FormView::tick(std::string_view name) {
+    for (TimerItem& item : timers_)
+        if (item.name == name) onTick(item);
 }
 
 void FormView::setPicture(std::string_view name, const QImage& picture) {

@@ -28,7 +28,6 @@ class ChartView;
 
 namespace layout {
 struct Control;
-struct Timer;
 } // namespace layout
 
 class FormView : public QWidget {
@@ -70,6 +69,9 @@ public:
 
     // The timer of Timer1, Timer2 or Timer3.
     QTimer* timer(std::string_view name) const;
+    // Runs one tick of Timer1, Timer2 or Timer3 as its timer does: the tick's handler while the
+    // game has the timer enabled, then the screen is synced.
+    void tick(std::string_view name);
 
     // Replaces a picture (e.g. with a plain one in a test).
     void setPicture(std::string_view name, const QImage& picture);
@@ -105,7 +107,9 @@ private:
         bool started = false;     // memos: the lines at start are shown
     };
     struct TimerItem {
-        const layout::Timer* row = nullptr;
+        std::string_view name;
+        TTimer* core = nullptr;
+        void (TForm1::*onTimer)() = nullptr;
         QTimer* timer = nullptr;
         bool held = false; // its tick's error display is open
     };

@@ -2,13 +2,20 @@
 // tab order, button captions and pictures. One row per control, in stacking order: first the
 // labels and pictures that the window paints itself (later over earlier), then the controls
 // with a window of their own (later over earlier, and all of them over every painted one).
+// Which field of the window a row draws, and which handler its event calls, the window's own
+// control table says: a row names its control there and keeps nothing else of it.
 #pragma once
 
+#include "app/control_table.h"
 #include "app/form.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace kelvarn::layout {
 
@@ -27,10 +34,18 @@ inline constexpr std::string_view windowFont = "MS Sans Serif";
 inline constexpr int windowFontPixels = 11;
 inline constexpr std::string_view labelFont = "Arial";
 
+// The row of the window's control table with this name. Evaluated while the layout table is
+// compiled, so that a row naming no control of the window does not compile.
+constexpr std::size_t controlTableIndex(std::string_view name) {
+    for (std::size_t i = 0; i < controlTable.size(); ++i)
+        if (controlTable[i].name == name) return i;
+    throw std::logic_error("a layout row names no control of the window");
+}
+
 struct Control {
     std::string_view name;
     Kind kind;
-    TControl& (*core)(TForm1&);
+    std::size_t entryIndex; // its control's row in the window's control table
     // Control size. Labels: the size while the caption is empty. Memos: the height is the
     // game's. The chart: its fixed size.
     int width;
@@ -43,18 +58,27 @@ struct Control {
     std::string_view caption; // buttons
     int pictureWidth;         // pictures: the size of the picture itself
     int pictureHeight;
-    void (TForm1::*onClick)() = nullptr;         // buttons
-    void (TForm1::*onKeyPress)(char&) = nullptr; // edit boxes with a key handler
+
+    // The control's entry in the window's control table: its field and its event.
+    constexpr const ControlEntry& entry() const { return controlTable[entryIndex]; }
+    // The control in a live window.
+    TControl& core(TForm1& form) const {
+        return std::visit(
+            [&form](auto member) -> TControl& {
+                auto& field = form.*member;
+                if constexpr (std::is_base_of_v<TControl, std::remove_reference_t<decltype(field)>>)
+                    return field;
+                else
+                    throw std::logic_error("a layout row names a series or a timer");
+            },
+            entry().member);
+    }
 };
 
-template <auto Member> constexpr TControl& member(TForm1& form) {
-    return form.*Member;
-}
-
-constexpr Control label(std::string_view name, TControl& (*core)(TForm1&), int width, int height) {
+constexpr Control label(std::string_view name, int width, int height) {
     return {.name = name,
             .kind = Kind::Label,
-            .core = core,
+            .entryIndex = controlTableIndex(name),
             .width = width,
             .height = height,
             .fontFamily = labelFont,
@@ -67,11 +91,11 @@ constexpr Control label(std::string_view name, TControl& (*core)(TForm1&), int w
             .pictureHeight = 0};
 }
 
-constexpr Control picture(std::string_view name, TControl& (*core)(TForm1&), int width, int height,
-                          int pictureWidth, int pictureHeight) {
+constexpr Control picture(std::string_view name, int width, int height, int pictureWidth,
+                          int pictureHeight) {
     return {.name = name,
             .kind = Kind::Picture,
-            .core = core,
+            .entryIndex = controlTableIndex(name),
             .width = width,
             .height = height,
             .fontFamily = {},
@@ -84,11 +108,10 @@ constexpr Control picture(std::string_view name, TControl& (*core)(TForm1&), int
             .pictureHeight = pictureHeight};
 }
 
-constexpr Control edit(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder,
-                       void (TForm1::*onKeyPress)(char&) = nullptr) {
+constexpr Control edit(std::string_view name, int width, int tabOrder) {
     return {.name = name,
             .kind = Kind::Edit,
-            .core = core,
+            .entryIndex = controlTableIndex(name),
             .width = width,
             .height = 21,
             .fontFamily = windowFont,
@@ -98,25 +121,21 @@ constexpr Control edit(std::string_view name, TControl& (*core)(TForm1&), int wi
             .tabOrder = tabOrder,
             .caption = {},
             .pictureWidth = 0,
-            .pictureHeight = 0,
-            .onClick = nullptr,
-            .onKeyPress = onKeyPress};
+            .pictureHeight = 0};
 }
 
 // The codename box: white, with black text in the window's font.
-constexpr Control whiteEdit(std::string_view name, TControl& (*core)(TForm1&), int width,
-                            int tabOrder, void (TForm1::*onKeyPress)(char&)) {
-    Control c = edit(name, core, width, tabOrder, onKeyPress);
+constexpr Control whiteEdit(std::string_view name, int width, int tabOrder) {
+    Control c = edit(name, width, tabOrder);
     c.text = black;
     c.back = white;
     return c;
 }
 
-constexpr Control button(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder,
-                         std::string_view caption, void (TForm1::*onClick)()) {
+constexpr Control button(std::string_view name, int width, int tabOrder, std::string_view caption) {
     return {.name = name,
             .kind = Kind::Button,
-            .core = core,
+            .entryIndex = controlTableIndex(name),
             .width = width,
             .height = 25,
             .fontFamily = windowFont,
@@ -126,16 +145,14 @@ constexpr Control button(std::string_view name, TControl& (*core)(TForm1&), int 
             .tabOrder = tabOrder,
             .caption = caption,
             .pictureWidth = 0,
-            .pictureHeight = 0,
-            .onClick = onClick,
-            .onKeyPress = nullptr};
+            .pictureHeight = 0};
 }
 
 // A memo's height is the game's.
-constexpr Control memo(std::string_view name, TControl& (*core)(TForm1&), int width, int tabOrder) {
+constexpr Control memo(std::string_view name, int width, int tabOrder) {
     return {.name = name,
             .kind = Kind::Memo,
-            .core = core,
+            .entryIndex = controlTableIndex(name),
             .width = width,
             .height = 0,
             .fontFamily = windowFont,
@@ -148,11 +165,10 @@ constexpr Control memo(std::string_view name, TControl& (*core)(TForm1&), int wi
             .pictureHeight = 0};
 }
 
-constexpr Control chart(std::string_view name, TControl& (*core)(TForm1&), int width, int height,
-                        int tabOrder) {
+constexpr Control chart(std::string_view name, int width, int height, int tabOrder) {
     return {.name = name,
             .kind = Kind::Chart,
-            .core = core,
+            .entryIndex = controlTableIndex(name),
             .width = width,
             .height = height,
             .fontFamily = {},
@@ -167,67 +183,95 @@ constexpr Control chart(std::string_view name, TControl& (*core)(TForm1&), int w
 
 inline constexpr std::array<Control, 40> controls{{
     // Painted by the window, in this order.
-    label("Label1", member<&TForm1::Label1>, 298, 107),
-    label("labentername", member<&TForm1::labentername>, 4, 18),
-    label("Label3", member<&TForm1::Label3>, 4, 18),
-    label("labdecoding", member<&TForm1::labdecoding>, 4, 18),
-    label("labBegin", member<&TForm1::labBegin>, 69, 16),
-    picture("Boston", member<&TForm1::Boston>, 681, 449, 826, 450),
-    picture("Heli", member<&TForm1::Heli>, 105, 49, 119, 49),
-    label("labexpl", member<&TForm1::labexpl>, 5, 22),
-    picture("Backgroundout", member<&TForm1::Backgroundout>, 665, 449, 826, 450),
-    picture("Backgroundin", member<&TForm1::Backgroundin>, 673, 449, 826, 450),
-    picture("player", member<&TForm1::player>, 41, 41, 50, 50),
-    picture("Hacking", member<&TForm1::Hacking>, 481, 361, 480, 360),
-    picture("MovinGuard1", member<&TForm1::MovinGuard1>, 41, 41, 43, 43),
-    picture("MovinGuard2", member<&TForm1::MovinGuard2>, 41, 41, 43, 43),
+    label("Label1", 298, 107),
+    label("labentername", 4, 18),
+    label("Label3", 4, 18),
+    label("labdecoding", 4, 18),
+    label("labBegin", 69, 16),
+    picture("Boston", 681, 449, 826, 450),
+    picture("Heli", 105, 49, 119, 49),
+    label("labexpl", 5, 22),
+    picture("Backgroundout", 665, 449, 826, 450),
+    picture("Backgroundin", 673, 449, 826, 450),
+    picture("player", 41, 41, 50, 50),
+    picture("Hacking", 481, 361, 480, 360),
+    picture("MovinGuard1", 41, 41, 43, 43),
+    picture("MovinGuard2", 41, 41, 43, 43),
 
     // Controls with a window of their own, in this order.
-    whiteEdit("edtentername", member<&TForm1::edtentername>, 121, 0, &TForm1::edtenternameKeyPress),
-    button("btndecode", member<&TForm1::btndecode>, 75, 1, "Decode", &TForm1::btndecodeClick),
-    button("btnshow", member<&TForm1::btnshow>, 89, 2, "Show Message", &TForm1::btnshowClick),
-    button("btnAss", member<&TForm1::btnAss>, 89, 3, "Your Assignment", &TForm1::btnAssClick),
-    button("btntake", member<&TForm1::btntake>, 105, 4, "Take Assignment", &TForm1::btntakeClick),
-    memo("MemoCoded", member<&TForm1::MemoCoded>, 273, 5),
-    memo("Memotrans", member<&TForm1::Memotrans>, 281, 6),
-    button("btnagain", member<&TForm1::btnagain>, 75, 7, "Play again", &TForm1::btnagainClick),
-    memo("Memcode", member<&TForm1::Memcode>, 185, 8),
-    memo("Cubexpl", member<&TForm1::Cubexpl>, 201, 9),
-    edit("Password", member<&TForm1::Password>, 89, 10, &TForm1::PasswordKeyPress),
-    edit("Cube1", member<&TForm1::Cube1>, 121, 11),
-    edit("Cube2", member<&TForm1::Cube2>, 121, 12),
-    edit("Cube3", member<&TForm1::Cube3>, 121, 13),
-    edit("Formula1", member<&TForm1::Formula1>, 65, 14),
-    edit("Formula2", member<&TForm1::Formula2>, 65, 15),
-    edit("Formula3", member<&TForm1::Formula3>, 65, 16),
-    edit("Cube4", member<&TForm1::Cube4>, 121, 17),
-    edit("Cube5", member<&TForm1::Cube5>, 121, 18),
-    edit("Cube6", member<&TForm1::Cube6>, 121, 19),
-    edit("Formula4", member<&TForm1::Formula4>, 65, 20),
-    edit("Formula5", member<&TForm1::Formula5>, 65, 21),
-    edit("Formula6", member<&TForm1::Formula6>, 65, 22),
-    button("getpassword", member<&TForm1::getpassword>, 105, 23, "Compute Password",
-           &TForm1::getpasswordClick),
-    edit("PWD", member<&TForm1::PWD>, 121, 24),
-    chart("Chart1", member<&TForm1::Chart1>, 457, 281, 25),
-}};
-
-// The timers and the handlers of their ticks.
-struct Timer {
-    std::string_view name;
-    TTimer TForm1::*core;
-    void (TForm1::*onTimer)();
-};
-
-inline constexpr std::array<Timer, 3> timers{{
-    {"Timer1", &TForm1::Timer1, &TForm1::Timer1Timer},
-    {"Timer2", &TForm1::Timer2, &TForm1::Timer2Timer},
-    {"Timer3", &TForm1::Timer3, &TForm1::Timer3Timer},
+    whiteEdit("edtentername", 121, 0),
+    button("btndecode", 75, 1, "Decode"),
+    button("btnshow", 89, 2, "Show Message"),
+    button("btnAss", 89, 3, "Your Assignment"),
+    button("btntake", 105, 4, "Take Assignment"),
+    memo("MemoCoded", 273, 5),
+    memo("Memotrans", 281, 6),
+    button("btnagain", 75, 7, "Play again"),
+    memo("Memcode", 185, 8),
+    memo("Cubexpl", 201, 9),
+    edit("Password", 89, 10),
+    edit("Cube1", 121, 11),
+    edit("Cube2", 121, 12),
+    edit("Cube3", 121, 13),
+    edit("Formula1", 65, 14),
+    edit("Formula2", 65, 15),
+    edit("Formula3", 65, 16),
+    edit("Cube4", 121, 17),
+    edit("Cube5", 121, 18),
+    edit("Cube6", 121, 19),
+    edit("Formula4", 65, 20),
+    edit("Formula5", 65, 21),
+    edit("Formula6", 65, 22),
+    button("getpassword", 105, 23, "Compute Password"),
+    edit("PWD", 121, 24),
+    chart("Chart1", 457, 281, 25),
 }};
 
 constexpr bool isPainted(Kind kind) {
     return kind == Kind::Label || kind == Kind::Picture;
 }
+
+// The kind of control that the window's control table gives for a row of this kind.
+constexpr ControlKind coreKind(Kind kind) {
+    switch (kind) {
+    case Kind::Label:
+        return ControlKind::Label;
+    case Kind::Picture:
+        return ControlKind::Image;
+    case Kind::Edit:
+        return ControlKind::Edit;
+    case Kind::Button:
+        return ControlKind::Button;
+    case Kind::Memo:
+        return ControlKind::Memo;
+    case Kind::Chart:
+        return ControlKind::Chart;
+    }
+    return ControlKind::Timer;
+}
+
+// Whether the view draws a control of this kind (the chart's series and the timers it does not).
+constexpr bool isDrawn(ControlKind kind) {
+    return kind != ControlKind::BarSeries && kind != ControlKind::Timer;
+}
+
+// Every row draws a control of its own kind, every button has its click handler, and every
+// control that the view draws has a row.
+constexpr bool agreesWithTheControlTable() {
+    for (const Control& c : controls) {
+        if (c.entry().kind() != coreKind(c.kind)) return false;
+        if (c.kind == Kind::Button && !std::holds_alternative<OnClick>(c.entry().event))
+            return false;
+    }
+    for (std::size_t i = 0; i < controlTable.size(); ++i) {
+        int rows = 0;
+        for (const Control& c : controls)
+            if (c.entryIndex == i) ++rows;
+        if (rows != (isDrawn(controlTable[i].kind()) ? 1 : 0)) return false;
+    }
+    return true;
+}
+static_assert(agreesWithTheControlTable());
 
 // A label's character height in pixels from its size in points, at 96 pixels per inch.
 constexpr int labelPixels(int points) {

@@ -118,5 +118,39 @@ TEST_F(Timers, PatrolTicksMoveTheGuardOnScreen) {
     EXPECT_EQ(view.painted("MovinGuard2").rect.left(), form.MovinGuard2.Left);
 }
 
+// A tick run by hand goes the way of the timer's own: its handler only while the game has the
+// timer enabled, then the screen follows.
+TEST_F(Timers, ATickRunsItsTimersHandlerOnlyWhileTheGameHasItEnabled) {
+    story.writeLines("explanation.txt", "line", 6);
+    form.Heli.Visible = true;
+    form.MovinGuard1.Visible = true;
+    form.MovinGuard2.Visible = true;
+    view.sync();
+    struct Case {
+        const char* name;
+        TTimer* core;
+        const char* picture;
+        TControl* moved;
+        int step;
+    } cases[] = {{"Timer1", &form.Timer1, "Heli", &form.Heli, 1},
+                 {"Timer2", &form.Timer2, "MovinGuard2", &form.MovinGuard2, -2},
+                 {"Timer3", &form.Timer3, "MovinGuard1", &form.MovinGuard1, 2}};
+    for (const Case& c : cases) {
+        // Taken off real time, so that only the ticks run here move anything.
+        view.timer(c.name)->blockSignals(true);
+        const int before = c.moved->Left;
+        view.tick(c.name);
+        EXPECT_EQ(c.moved->Left, before) << c.name << " disabled";
+
+        c.core->Enabled = true;
+        view.tick(c.name);
+        EXPECT_EQ(c.moved->Left, before + c.step) << c.name;
+        EXPECT_EQ(view.painted(c.picture).rect.left(), before + c.step) << c.name << " on screen";
+        c.core->Enabled = false;
+        view.sync();
+    }
+    EXPECT_EQ(platform.count("sleep 20"), 1);
+}
+
 } // namespace
 } // namespace kelvarn::test

@@ -2,6 +2,7 @@
 // modal boxes it opens.
 #pragma once
 
+#include "app/control_table.h"
 #include "app/errors.h"
 #include "app/form.h"
 #include "fake_platform.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kelvarn::test {
@@ -138,8 +140,9 @@ protected:
             out += std::string(c.name) + (core.Visible ? " shown " : " hidden ") +
                    std::to_string(core.Left) + "," + std::to_string(core.Top) + "\n";
         }
-        for (const layout::Timer& t : layout::timers)
-            out += std::string(t.name) + ((form.*t.core).Enabled ? " on\n" : " off\n");
+        for (const ControlEntry& t : controlTable)
+            if (const auto* timer = std::get_if<TTimer TForm1::*>(&t.member))
+                out += std::string(t.name) + ((form.**timer).Enabled ? " on\n" : " off\n");
         return out;
     }
 
