@@ -3,6 +3,9 @@
 # make test-asan  the same tests again, built with AddressSanitizer and UBSan (build-asan/)
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_TIME seconds
 # make pictures  builds the painter and repaints the eight pictures into assets/
+# make package   builds the Debian package build/kelvarn_<version>_<arch>.deb
+# make screenshots  plays the built game under Xvfb with real keys and clicks, checks each screen
+#                and saves it into docs/screenshots/
 PRESET ?= default
 BUILD  := build
 CMAKE_FLAGS ?=
@@ -10,7 +13,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKELVARN_WERROR=ON
 endif
 
-.PHONY: run test test-asan build deps configure clean format fuzz pictures
+.PHONY: run test test-asan build deps configure clean format fuzz pictures package screenshots
 
 run: build
 	cd data && ../$(BUILD)/P_Kelvarn
@@ -35,6 +38,16 @@ configure: deps
 pictures: configure
 	cmake --build --preset $(PRESET) --target kelvarn-painter
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/painter/kelvarn-painter assets
+
+package: build
+	@bash scripts/install-deps.sh package
+	cmake --build --preset $(PRESET) --target package
+
+screenshots:
+	@bash scripts/install-deps.sh screenshots
+	cmake --preset $(PRESET) $(CMAKE_FLAGS)
+	cmake --build --preset $(PRESET) --target P_Kelvarn
+	bash scripts/screenshots.sh $(BUILD)/P_Kelvarn
 
 deps:
 	@bash scripts/install-deps.sh

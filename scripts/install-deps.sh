@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kelvarn need.
-# Does nothing when they are all present; uses sudo when not run as root.
+# Installs the Debian packages that building, running and testing Kelvarn need; with the
+# argument `package`, also those that `make package` needs, and with `screenshots`, those of
+# `make screenshots`. Does nothing when they are all present; uses sudo when not run as root.
+#   scripts/install-deps.sh [package] [screenshots]
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,16 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation
 )
+for group in "$@"; do
+  case "$group" in
+    # dpkg-shlibdeps and file find the package's dependencies; the validators check the
+    # desktop entry and the metainfo.
+    package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
+    # A virtual X server, real key events and clicks, and the screenshots' crops and checks.
+    screenshots) packages+=(xvfb xauth xdotool x11-utils imagemagick) ;;
+    *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,9 +6,13 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The desktop entry and the icon that are installed with the game.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVARN_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KELVARN_APP_ID)));
     kelvarn::FormView::substituteFonts();
     const std::string title = kelvarn::applicationTitle(argc > 0 ? argv[0] : "P_Kelvarn");
     kelvarn::QtPlatform platform(title);

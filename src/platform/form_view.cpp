@@ -1,6 +1,7 @@
 #include "platform/form_view.h"
 
 #include "app/dispatch.h"
+#include "platform/accessibility.h"
 #include "platform/chart_view.h"
 #include "platform/layout.h"
 #include "platform/qt_platform.h"
@@ -83,6 +84,8 @@ void FormView::substituteFonts() {
 
 FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitle, QWidget* parent)
     : QWidget(parent), form_(form), platform_(platform), title_(std::move(applicationTitle)) {
+    accessibility::install();
+    accessibility::describe(this, layout::windowTitle);
     substituteFonts();
     setWindowTitle(qname(layout::windowTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -166,6 +169,7 @@ void FormView::build() {
             break;
         }
         widget->setObjectName(qname(row.name));
+        accessibility::describe(widget, row.name);
         if (row.kind != layout::Kind::Chart) {
             widget->setFont(pixelFont(row.fontFamily, row.fontPixels));
             setColours(widget, row);
@@ -246,8 +250,10 @@ void FormView::syncPainted(PaintedItem& item) {
     if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
     if (item.visible) changed_ += item.rect;
     if (core.Visible) changed_ += rect;
+    const bool shownOrHidden = core.Visible != item.visible;
     item.visible = core.Visible;
     item.rect = rect;
+    accessibility::paintedChanged(*this, item.row->name, shownOrHidden, captionChanged);
 }
 
 void FormView::syncWindowed(WindowedItem& item) {

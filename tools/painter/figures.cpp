@@ -64,10 +64,12 @@ QImage paintGuard(bool runsRight) {
     return image;
 }
 
-QImage paintPlayer() {
-    QImage image(50, 50, QImage::Format_RGB32);
-    image.fill(QColor(14, 18, 22));
-    QPainter p(&image);
+namespace {
+
+const QColor playerGround(14, 18, 22);
+
+// The player's head on its 50 x 50 ground, on a painter filled with that ground.
+void drawPlayer(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
     // The window shows the top-left 41 x 41 pixels: the head stays within them.
     const QPointF centre(20.5, 21.0);
@@ -112,6 +114,25 @@ QImage paintPlayer() {
     // The mouth of the balaclava.
     p.setBrush(QColor(18, 18, 20));
     p.drawRoundedRect(QRectF(16, 28, 9, 3), 1.5, 1.5);
+}
+
+} // namespace
+
+QImage paintPlayer() {
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(playerGround);
+    QPainter p(&image);
+    drawPlayer(p);
+    return image;
+}
+
+QImage paintPlayerIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(playerGround);
+    QPainter p(&image);
+    // The part the window shows, 41 x 41, drawn anew at the icon's size rather than scaled up.
+    p.scale(size / 41.0, size / 41.0);
+    drawPlayer(p);
     return image;
 }
 

@@ -1,5 +1,8 @@
 // Paints the eight pictures of the game and writes them as JPEG into the given folder:
 //   QT_QPA_PLATFORM=offscreen kelvarn-painter assets
+// or paints the game's icon, the player's head, as PNG at the usual sizes into an icon theme's
+// folders (SIZExSIZE/apps/NAME.png):
+//   QT_QPA_PLATFORM=offscreen kelvarn-painter --icons FOLDER NAME
 #include "pictures.h"
 
 #include <QDir>
@@ -9,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,12 +35,32 @@ bool write(const QDir& folder, const QString& name, const QImage& picture, int w
     return true;
 }
 
+int writeIcons(const QString& folder, const QString& name) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QDir apps(QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size));
+        if (!QDir().mkpath(apps.path())) {
+            std::fprintf(stderr, "cannot make %s\n", qPrintable(apps.path()));
+            return 1;
+        }
+        const QString file = apps.filePath(name + QStringLiteral(".png"));
+        QImageWriter writer(file, "png");
+        if (!writer.write(painter::paintPlayerIcon(size))) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::string_view(argv[1]) == "--icons")
+        return writeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kelvarn-painter <output folder>\n");
+        std::fprintf(stderr, "usage: kelvarn-painter <output folder>\n"
+                             "       kelvarn-painter --icons <icon folder> <name>\n");
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));

@@ -18,6 +18,9 @@ QImage paintBoston();
 QImage paintHeli();
 QImage paintMap(kelvarn::Map map);
 QImage paintPlayer();
+// The player's head as the window shows it (its top-left 41 x 41 pixels), painted at size x size
+// for the game's icon.
+QImage paintPlayerIcon(int size);
 QImage paintGuard(bool runsRight);
 QImage paintHacking();
 

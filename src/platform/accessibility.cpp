@@ -1,0 +1,247 @@
+#include "platform/accessibility.h"
+
+#include "app/control_table.h"
+#include "platform/chart_view.h"
+#include "platform/form_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBarSet>
+#include <QChart>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <vector>
+
+namespace kelvarn::accessibility {
+
+namespace {
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString tableName(std::string_view control) {
+    const Text* text = find(control);
+    return text ? qtext(text->name) : QString();
+}
+
+QString tableDescription(std::string_view control) {
+    const Text* text = find(control);
+    return text ? qtext(text->description) : QString();
+}
+
+bool isPainted(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::Image;
+}
+
+// The labels and pictures, in the order in which the window paints them (later over earlier),
+// which is their order of declaration.
+const std::vector<const ControlEntry*>& paintedEntries() {
+    static const std::vector<const ControlEntry*> entries = [] {
+        std::vector<const ControlEntry*> out;
+        for (const ControlEntry& entry : controlTable)
+            if (isPainted(entry.kind())) out.push_back(&entry);
+        return out;
+    }();
+    return entries;
+}
+
+QAccessibleInterface* interfaceOf(QObject* object) {
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+// A label or picture that the window paints: a child of the window's interface with no object
+// of its own.
+class PaintedAccessible : public QAccessibleInterface {
+public:
+    PaintedAccessible(FormView* view, const ControlEntry& entry) : view_(view), entry_(entry) {}
+
+    std::string_view control() const { return entry_.name; }
+
+    bool isValid() const override { return !view_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return interfaceOf(view_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!view_) return {};
+        switch (t) {
+        case QAccessible::Name: {
+            if (entry_.kind() == ControlKind::Label) {
+                const QString caption = view_->painted(entry_.name).caption;
+                if (!caption.isEmpty()) return caption;
+            }
+            return tableName(entry_.name);
+        }
+        case QAccessible::Description:
+            return tableDescription(entry_.name);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!view_) return {};
+        const QRect inWindow = view_->painted(entry_.name).rect;
+        return QRect(view_->mapToGlobal(inWindow.topLeft()), inWindow.size());
+    }
+    QAccessible::Role role() const override {
+        return entry_.kind() == ControlKind::Label ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !view_ || !view_->isVisible() || !view_->painted(entry_.name).visible;
+        return s;
+    }
+
+private:
+    QPointer<FormView> view_;
+    const ControlEntry& entry_;
+};
+
+// The window: its widgets, then the labels and pictures it paints.
+class FormViewAccessible : public QAccessibleWidget {
+public:
+    explicit FormViewAccessible(FormView* view)
+        : QAccessibleWidget(view, view->isWindow() ? QAccessible::Window : QAccessible::Client),
+          view_(view) {}
+
+    ~FormViewAccessible() override {
+        for (QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + static_cast<int>(paintedEntries().size());
+    }
+
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets) return QAccessibleWidget::child(index);
+        const auto k = static_cast<std::size_t>(index - widgets);
+        if (k >= paintedEntries().size()) return nullptr;
+        return painted(k);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (const auto* p = dynamic_cast<const PaintedAccessible*>(child)) {
+            const auto& entries = paintedEntries();
+            for (std::size_t k = 0; k < entries.size(); ++k)
+                if (entries[k]->name == p->control())
+                    return QAccessibleWidget::childCount() + static_cast<int>(k);
+            return -1;
+        }
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    // The topmost control at a point on the screen: a widget lies over every painted control,
+    // and a later painted control over an earlier one.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint point(x, y);
+        const int widgets = QAccessibleWidget::childCount();
+        for (int i = widgets - 1; i >= 0; --i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            if (c && !c->state().invisible && c->rect().contains(point)) return c;
+        }
+        for (std::size_t k = paintedEntries().size(); k-- > 0;) {
+            QAccessibleInterface* c = painted(k);
+            if (!c->state().invisible && c->rect().contains(point)) return c;
+        }
+        return nullptr;
+    }
+
+    QAccessibleInterface* painted(std::size_t k) const {
+        if (ids_.empty()) {
+            for (const ControlEntry* entry : paintedEntries())
+                ids_.push_back(
+                    QAccessible::registerAccessibleInterface(new PaintedAccessible(view_, *entry)));
+        }
+        return QAccessible::accessibleInterface(ids_[k]);
+    }
+
+private:
+    FormView* view_;
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
+// The chart: named by its title once it shows bars, which its description reads out.
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ChartView* chart)
+        : QAccessibleWidget(chart, QAccessible::Chart), chart_(chart) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString base = QAccessibleWidget::text(t);
+        const QBarSet* bars = chart_->barSet();
+        if (bars->count() == 0) return base;
+        if (t == QAccessible::Name) {
+            const QString title = chart_->chart()->title().simplified();
+            return title.isEmpty() ? base : title;
+        }
+        if (t == QAccessible::Description) {
+            QStringList values;
+            for (int i = 0; i < bars->count(); ++i)
+                values << QStringLiteral("%1: %2").arg(i).arg(bars->at(i));
+            return base + QStringLiteral(". Bars: ") + values.join(QStringLiteral(", "));
+        }
+        return base;
+    }
+
+private:
+    ChartView* chart_;
+};
+
+QAccessibleInterface* factory(const QString& key, QObject* object) {
+    if (key != QLatin1String(object->metaObject()->className())) return nullptr;
+    if (auto* view = qobject_cast<FormView*>(object)) return new FormViewAccessible(view);
+    if (auto* chart = qobject_cast<ChartView*>(object)) return new ChartAccessible(chart);
+    return nullptr;
+}
+
+} // namespace
+
+void install() {
+    QAccessible::installFactory(factory);
+}
+
+void describe(QWidget* widget, std::string_view control) {
+    widget->setAccessibleName(tableName(control));
+    widget->setAccessibleDescription(tableDescription(control));
+}
+
+void paintedChanged(FormView& view, std::string_view control, bool visibilityChanged,
+                    bool captionChanged) {
+    if ((!visibilityChanged && !captionChanged) || !QAccessible::isActive()) return;
+    QAccessibleInterface* window = interfaceOf(&view);
+    if (!window) return;
+    const auto painted = static_cast<int>(paintedEntries().size());
+    for (int i = window->childCount(); i-- > window->childCount() - painted;) {
+        QAccessibleInterface* c = window->child(i);
+        if (paintedControl(c) != control) continue;
+        if (visibilityChanged) {
+            QAccessibleEvent event(c, c->state().invisible ? QAccessible::ObjectHide
+                                                           : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (captionChanged) {
+            QAccessibleEvent event(c, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        return;
+    }
+}
+
+std::string_view paintedControl(const QAccessibleInterface* candidate) {
+    const auto* p = dynamic_cast<const PaintedAccessible*>(candidate);
+    return p ? p->control() : std::string_view();
+}
+
+} // namespace kelvarn::accessibility

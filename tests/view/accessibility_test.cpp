@@ -1,0 +1,212 @@
+// What a screen reader finds in the window: every control named and described, the painted
+// labels and pictures as children of the window, labels named by their captions, buttons by
+// theirs, the chart by its title with its bars read out, and the topmost control at a point.
+#include "view_fixture.h"
+
+#include "app/control_table.h"
+#include "platform/accessibility.h"
+
+#include <QAccessible>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace kelvarn::test {
+namespace {
+
+constexpr const char* chartTitle = "Analysis of codefield to get access to VIZ intelligence room";
+
+// Controls that are seen on screen; the timers are not, and the bar series is read out through
+// the chart.
+bool onScreen(const ControlEntry& entry) {
+    return entry.kind() != ControlKind::Timer && entry.kind() != ControlKind::BarSeries;
+}
+
+bool isPainted(const ControlEntry& entry) {
+    return entry.kind() == ControlKind::Label || entry.kind() == ControlKind::Image;
+}
+
+QString name(QAccessibleInterface* a) {
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+class Accessibility : public ViewTest {
+protected:
+    QAccessibleInterface* windowInterface() { return QAccessible::queryAccessibleInterface(&view); }
+
+    // A control's interface: its widget's, or for a painted one the window's child that stands
+    // for it.
+    QAccessibleInterface* accessible(std::string_view control) {
+        if (QWidget* widget = view.control(control))
+            return QAccessible::queryAccessibleInterface(widget);
+        QAccessibleInterface* window = windowInterface();
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* c = window->child(i);
+            if (accessibility::paintedControl(c) == control) return c;
+        }
+        return nullptr;
+    }
+
+    QRect onScreenRect(int left, int top, int width, int height) {
+        return QRect(view.mapToGlobal(QPoint(left, top)), QSize(width, height));
+    }
+
+    void plot() {
+        form.Chart1.View3D = false;
+        form.Chart1.Visible = true;
+        form.Chart1.Title.assign(1, chartTitle);
+        form.Series1.Clear();
+        for (double bar : {8, 25, 4, 15, 2, 35, 13, 28, 7, 12})
+            form.Series1.Add(bar, "", clTeeColor);
+        view.sync();
+        QApplication::processEvents();
+    }
+};
+
+// Walks every control twice: as the title screen stands, and with every label emptied and every
+// control shown, so that neither an empty caption nor a state leaves a control unnamed.
+TEST_F(Accessibility, EveryControlOnScreenIsNamedDescribedAndAChildOfTheWindow) {
+    for (const bool emptied : {false, true}) {
+        if (emptied) {
+            forEachControl(form, [](const ControlEntry&, auto& control) {
+                using Control = std::remove_cvref_t<decltype(control)>;
+                if constexpr (std::is_same_v<Control, TLabel>) control.Caption.clear();
+                if constexpr (std::is_base_of_v<TControl, Control>) control.Visible = true;
+            });
+            view.sync();
+        }
+        QAccessibleInterface* window = windowInterface();
+        ASSERT_NE(window, nullptr);
+        for (const ControlEntry& entry : controlTable) {
+            if (!onScreen(entry)) continue;
+            const std::string control(entry.name);
+            QAccessibleInterface* a = accessible(entry.name);
+            ASSERT_NE(a, nullptr) << control << (emptied ? " (emptied)" : "");
+            EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+                << control << (emptied ? " (emptied)" : "");
+            EXPECT_FALSE(a->text(QAccessible::Description).trimmed().isEmpty()) << control;
+            EXPECT_EQ(a->parent(), window) << control;
+            const int index = window->indexOfChild(a);
+            ASSERT_GE(index, 0) << control;
+            EXPECT_EQ(window->child(index), a) << control;
+            if (isPainted(entry)) {
+                EXPECT_EQ(a->role(), entry.kind() == ControlKind::Label ? QAccessible::StaticText
+                                                                        : QAccessible::Graphic)
+                    << control;
+            }
+        }
+    }
+}
+
+TEST_F(Accessibility, TheWindowIsNamedAfterTheGameAndCountsItsPaintedChildren) {
+    QAccessibleInterface* window = windowInterface();
+    EXPECT_EQ(name(window), "Kelvarn");
+    int painted = 0;
+    for (const ControlEntry& entry : controlTable)
+        painted += isPainted(entry) ? 1 : 0;
+    int found = 0;
+    std::set<std::string_view> seen;
+    for (int i = 0; i < window->childCount(); ++i) {
+        const std::string_view control = accessibility::paintedControl(window->child(i));
+        if (control.empty()) continue;
+        ++found;
+        EXPECT_TRUE(seen.insert(control).second) << std::string(control) << " twice";
+    }
+    EXPECT_EQ(found, painted);
+    EXPECT_EQ(window->child(window->childCount()), nullptr);
+}
+
+TEST_F(Accessibility, TheTableNamesOnlyTheWindowAndItsControlsEachOnce) {
+    std::set<std::string_view> seen;
+    for (const accessibility::Text& text : accessibility::texts) {
+        EXPECT_TRUE(text.control == "Form1" || findControl(text.control) != nullptr)
+            << std::string(text.control) << " is no control of the window";
+        EXPECT_TRUE(seen.insert(text.control).second) << std::string(text.control) << " twice";
+    }
+}
+
+TEST_F(Accessibility, ButtonsAreNamedByTheirCaptions) {
+    for (const ControlEntry& entry : controlTable) {
+        if (entry.kind() != ControlKind::Button) continue;
+        auto* button = qobject_cast<QPushButton*>(view.control(entry.name));
+        ASSERT_NE(button, nullptr) << std::string(entry.name);
+        EXPECT_EQ(name(accessible(entry.name)), button->text()) << std::string(entry.name);
+    }
+}
+
+TEST_F(Accessibility, LabelsAreNamedByTheirCaptionAndByTheTableWhileEmpty) {
+    EXPECT_EQ(name(accessible("Label1")), "Kelvarn");
+    EXPECT_EQ(name(accessible("labBegin")), "Press Enter");
+    EXPECT_EQ(name(accessible("Label3")), "Briefing heading");
+
+    form.Label3.Caption = "At 7:15 this morning we have intercepted a coded message:";
+    form.Label3.Visible = true;
+    view.sync();
+    EXPECT_EQ(name(accessible("Label3")),
+              "At 7:15 this morning we have intercepted a coded message:");
+
+    form.Label3.Caption.clear();
+    view.sync();
+    EXPECT_EQ(name(accessible("Label3")), "Briefing heading");
+}
+
+TEST_F(Accessibility, AControlIsInvisibleWhileHiddenAndStandsWhereItIsDrawn) {
+    QAccessibleInterface* player = accessible("player");
+    QAccessibleInterface* box = accessible("edtentername");
+    EXPECT_TRUE(player->state().invisible);
+    EXPECT_TRUE(box->state().invisible);
+
+    form.player.Visible = true;
+    form.edtentername.Visible = true;
+    view.sync();
+    EXPECT_FALSE(player->state().invisible);
+    EXPECT_FALSE(box->state().invisible);
+    EXPECT_EQ(player->rect(), onScreenRect(440, -8, 41, 41));
+    EXPECT_EQ(box->rect(), onScreenRect(248, 216, 121, 21));
+
+    form.player.Left = 100;
+    form.player.Top = 120;
+    view.sync();
+    EXPECT_EQ(player->rect(), onScreenRect(100, 120, 41, 41));
+}
+
+TEST_F(Accessibility, ThePointFindsTheTopmostVisibleControl) {
+    hideEverything();
+    form.Backgroundout.Visible = true;
+    form.player.Visible = true;
+    form.player.Left = 100;
+    form.player.Top = 100;
+    form.edtentername.Visible = true;
+    view.sync();
+    QAccessibleInterface* window = windowInterface();
+    const auto at = [&](int x, int y) {
+        const QPoint p = view.mapToGlobal(QPoint(x, y));
+        return window->childAt(p.x(), p.y());
+    };
+    EXPECT_EQ(at(110, 110), accessible("player"));        // the player over the map
+    EXPECT_EQ(at(300, 400), accessible("Backgroundout")); // the map alone
+    EXPECT_EQ(at(250, 220), accessible("edtentername"));  // a box over the map
+    EXPECT_EQ(at(684, 448), nullptr);                     // beyond the map, nothing
+    form.player.Visible = false;
+    view.sync();
+    EXPECT_EQ(at(110, 110), accessible("Backgroundout")); // a hidden control is passed over
+}
+
+TEST_F(Accessibility, TheChartIsNamedByItsTitleAndReadsItsBarsOut) {
+    QAccessibleInterface* chart = accessible("Chart1");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->role(), QAccessible::Chart);
+    EXPECT_EQ(name(chart), "Analysis chart");
+
+    plot();
+    EXPECT_EQ(name(chart), chartTitle);
+    const QString description = chart->text(QAccessible::Description);
+    EXPECT_TRUE(description.contains("0: 8, 1: 25, 2: 4, 3: 15, 4: 2, 5: 35, 6: 13, 7: 28, 8: 7, "
+                                     "9: 12"))
+        << description.toStdString();
+}
+
+} // namespace
+} // namespace kelvarn::test
