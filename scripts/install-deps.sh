@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev
   fonts-liberation
+  strace
 )
 
 missing=()
