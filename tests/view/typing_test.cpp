@@ -158,8 +158,10 @@ protected:
         if (form.btnagain.Visible) return "thanks";
         if (form.Password.Visible && form.Formula1.Visible) return "puzzle";
         if (form.Password.Visible) return "hacking";
-        if (form.Backgroundin.Visible && form.player.Visible) return "indoor";
+        // With both maps shown (Enter on the window can bring the flight back over the indoor
+        // map), the door zone opens door 1.
         if (form.Backgroundout.Visible && form.player.Visible) return "outdoor";
+        if (form.Backgroundin.Visible && form.player.Visible) return "indoor";
         if (form.Timer1.Enabled) return "flight";
         if (form.btntake.Visible) return "assignment";
         if (form.btnshow.Visible) return "briefing";
@@ -184,7 +186,11 @@ protected:
         for (int i = 0; i < keysPerPhase; ++i) {
             phasesSeen.insert(phase());
             const auto& [k, modifiers] = keys[random() % keys.size()];
-            QTest::sendKeyEvent(QTest::Click, window(), k, keyText(k, modifiers), modifiers);
+            // To the control with the focus, or the window, as the keyboard delivers it; the
+            // event loop does not turn, so that no timer ticks in real time.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::sendKeyEvent(QTest::Click, focus ? focus : &view, k, keyText(k, modifiers),
+                                modifiers);
         }
         phasesSeen.insert(phase());
         for (const layout::Control* c : visibleBoxes())
@@ -335,15 +341,23 @@ protected:
         }
     }
 
+    std::string inputs() const {
+        std::string all;
+        for (const auto& e : platform.transcript())
+            if (e.rfind("input", 0) == 0 || e.rfind("message", 0) == 0) all += e + "\n";
+        return all;
+    }
+
     // Random typing in each phase, each followed by a step of the game, until its end.
     void playToTheEndTypingAnything() {
         for (int step = 0; step < 200 && phase() != "thanks"; ++step) {
             typeAnything();
             playOn();
         }
-        ASSERT_EQ(phase(), "thanks") << "player at " << form.player.Left << "," << form.player.Top
-                                     << (form.player.Visible ? " shown" : " hidden")
-                                     << "; last event: " << platform.transcript().back();
+        ASSERT_EQ(phase(), "thanks")
+            << "player at " << form.player.Left << "," << form.player.Top
+            << (form.player.Visible ? " shown" : " hidden")
+            << "; last event: " << platform.transcript().back() << "; inputs: " << inputs();
         EXPECT_EQ(form.Label1.Caption, "Thank you for playing kelvarn");
         EXPECT_TRUE(form.Label1.Visible);
     }
