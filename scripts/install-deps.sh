@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev
   fonts-liberation
+  strace
 )
 for group in "$@"; do
   case "$group" in

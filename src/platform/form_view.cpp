@@ -3,11 +3,14 @@
 #include "app/dispatch.h"
 #include "platform/accessibility.h"
 #include "platform/chart_view.h"
+#include "platform/close_request.h"
 #include "platform/layout.h"
 #include "platform/qt_platform.h"
 #include "platform/text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -101,6 +104,11 @@ FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitl
     build();
     setFocus(Qt::OtherFocusReason);
     if (auto* qt = dynamic_cast<QtPlatform*>(&platform_)) qt->attach(this);
+    closeWatch_ = std::make_unique<CloseRequestWatch>(*this, [this] {
+        if (running_ == 0) return false; // Qt closes the window as usual
+        requestClose();
+        return true;
+    });
     sync();
 }
 
@@ -366,6 +374,9 @@ void FormView::syncTimers() {
 }
 
 void FormView::dispatch(const std::function<void()>& handler, TimerItem* timer) {
+    // After a close request no event runs a handler.
+    if (closeRequested_) return;
+    ++running_;
     if (const std::optional<std::string> error = runHandler(handler)) {
         // A tick that failed waits for its error display to close, so that a tick failing
         // every millisecond shows one display at a time.
@@ -374,10 +385,37 @@ void FormView::dispatch(const std::function<void()>& handler, TimerItem* timer) 
         showError(*error);
         if (timer) timer->held = false;
     }
+    --running_;
     sync();
+    if (running_ == 0 && closeRequested_) close();
+}
+
+void FormView::requestClose() {
+    closeRequested_ = true;
+    if (running_ == 0) {
+        close();
+        return;
+    }
+    // Each box open now, a box of a tick inside another's included, ends as if closed.
+    for (QDialog* box : findChildren<QDialog*>())
+        if (box->isVisible()) box->reject();
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+    closeRequested_ = true;
+    if (running_ > 0) {
+        // Not while a handler runs: the window closes when it has returned.
+        event->ignore();
+        requestClose();
+        return;
+    }
+    for (TimerItem& item : timers_)
+        item.timer->stop();
+    QWidget::closeEvent(event);
 }
 
 void FormView::showError(const std::string& text) {
+    if (closeRequested_) return;
     {
         QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
                         this);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ QT_END_NAMESPACE
 namespace kelvarn {
 
 class ChartView;
+class CloseRequestWatch;
 
 namespace layout {
 struct Control;
@@ -49,6 +51,15 @@ public:
 
     // After a modal box has closed: the window is active again, with the focus where it was.
     void modalClosed();
+
+    // The player asks to close the window. With no handler running, the window closes now.
+    // Otherwise the close takes effect when the running handler has returned: the boxes open
+    // now end as if closed, the boxes the handler opens from now on give their answer at once,
+    // and no further event runs a handler. Close requests from the window system come here,
+    // those that Qt would drop while a box is open included.
+    void requestClose();
+    // A close is asked for and waits for the running handler.
+    bool closeRequested() const { return closeRequested_; }
 
     TForm1& form() const { return form_; }
     const std::string& applicationTitle() const { return title_; }
@@ -82,6 +93,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -133,6 +145,9 @@ private:
     ChartView* chart_ = nullptr;
     QRegion changed_;   // changed in the running sync
     QRegion unpainted_; // changed, and not painted since
+    int running_ = 0;   // handlers running, the one inside a box's event loop included
+    bool closeRequested_ = false;
+    std::unique_ptr<CloseRequestWatch> closeWatch_;
 };
 
 } // namespace kelvarn

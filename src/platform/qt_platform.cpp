@@ -22,6 +22,8 @@ void QtPlatform::Sleep(int ms) {
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
+    // Once the player has asked to close the window, a box is closed as soon as it opens.
+    if (view_ && view_->closeRequested()) return;
     if (view_) view_->sync();
     {
         QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
@@ -38,6 +40,7 @@ void QtPlatform::ShowMessage(const std::string& text) {
 
 std::string QtPlatform::InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& deflt) {
+    if (view_ && view_->closeRequested()) return deflt;
     if (view_) view_->sync();
     bool ok = false;
     QString typed;

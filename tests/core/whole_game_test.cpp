@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -75,19 +76,34 @@ const std::vector<std::string> door2Events =
 const std::vector<std::string> cipherEvents = repeated("randomize", 7);
 const std::vector<std::string> endingPauses = joined({repeated("sleep 250", 18), {"sleep 20000"}});
 
+// Marks, for a trace of the test's system calls, where the game's part of a test begins and
+// ends: the story folder that the fixture writes before and removes after lies outside the
+// marks, so every call between them is the game's. A mark is the look-up of a path that does
+// not exist.
+struct GamePart {
+    GamePart() { mark("/kelvarn-trace/the-game-begins"); }
+    ~GamePart() { mark("/kelvarn-trace/the-game-ends"); }
+    GamePart(const GamePart&) = delete;
+    GamePart& operator=(const GamePart&) = delete;
+    static void mark(const char* path) { static_cast<void>(::access(path, F_OK)); }
+};
+
+// The story of the whole games, written when the folder is made.
+struct WholeGameStory : StoryDir {
+    WholeGameStory() {
+        writeLines("coded.txt", "coded", 5);
+        writeLines("translation.txt", "translation", 7);
+        writeLines("assignment.txt", "assignment", 9);
+        writeLines("explanation.txt", "explanation", 6);
+        writeLines("codedoor1.txt", "codefield one", 10);
+        writeLines("codedoor2.txt", "codefield two", 21);
+        write("Cubenumbers.txt", cubeNumbers);
+        writeLines("theirplan.txt", "plan", 18);
+    }
+};
+
 class WholeGame : public ::testing::Test {
 protected:
-    WholeGame() {
-        dir.writeLines("coded.txt", "coded", 5);
-        dir.writeLines("translation.txt", "translation", 7);
-        dir.writeLines("assignment.txt", "assignment", 9);
-        dir.writeLines("explanation.txt", "explanation", 6);
-        dir.writeLines("codedoor1.txt", "codefield one", 10);
-        dir.writeLines("codedoor2.txt", "codefield two", 21);
-        dir.write("Cubenumbers.txt", cubeNumbers);
-        dir.writeLines("theirplan.txt", "plan", 18);
-    }
-
     template <class Handler> void play(Handler&& handler) {
         EXPECT_EQ(run(platform, std::forward<Handler>(handler)), std::nullopt);
     }
@@ -234,7 +250,10 @@ protected:
         EXPECT_EQ(platform.count("error "), 0);
     }
 
-    StoryDir dir;
+    WholeGameStory dir;
+    // After the story folder is written, before the window is made; ends after the window is
+    // gone, before the folder is removed.
+    GamePart gamePart;
     FakePlatform platform;
     TForm1 form{platform};
     std::vector<std::pair<int, std::string>> captions{{0, ""}};

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Closing the window at any moment ends the game with exit status 0 and nothing on standard
+# error from a sanitizer, once the handler that runs has returned. The real program runs on a
+# virtual X server; keys and clicks come from xdotool, the close request from kelvarn-xprobe, as
+# a window manager sends it when the player closes the window through its frame.
+#
+#   close_anytime.sh GAME XPROBE STORY CASE
+#
+# GAME is P_Kelvarn, STORY the story folder it plays in. CASE is where the close comes:
+#   start        on the title screen
+#   reveal       while "Show Message" reveals its lines
+#   flight       during the helicopter's flight
+#   message-box  while "you have been spotted!" is open
+#   door-pause   while door 1 reveals its codefield: the code box opens in the same handler
+#   input-box    while the code box of door 1 is open
+#   door2-pause  in door 2's five-second pause between its two screens
+#   ending       in the ending's twenty-second pause
+# Exit status 0: the game ended as it should; 1: it did not; 77: skipped (Xvfb or xdotool is
+# missing).
+set -uo pipefail
+
+game=${1:?usage: close_anytime.sh GAME XPROBE STORY CASE}
+probe=${2:?}
+story=${3:?}
+case=${4:?}
+game=$(realpath "$game")
+probe=$(realpath "$probe")
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (apt-get install xvfb xdotool)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarn-close-XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($case): $*"
+    if [ -s "$work/stderr" ]; then
+        echo "--- the game's standard error:"
+        head -c 20000 "$work/stderr"
+    fi
+    exit 1
+}
+
+now() { date +%s.%N; }
+# Seconds from $1 to now, to a tenth.
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+# A virtual screen of our own: Xvfb picks a free display number and tells it on a descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# The game's own runtime folder, so that the platform leaves nothing in the shared one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+(cd "$story" && exec "$game") >"$work/stdout" 2>"$work/stderr" &
+game_pid=$!
+
+window=""
+for _ in $(seq 1 300); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window \"Form1\" within 30 s"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+# --- Looking at the screen and acting on it.
+
+# Whether the pixel at (x, y) of the window is light (the maps, a button) rather than dark.
+light() {
+    local rgb
+    rgb=$("$probe" pixel "$window" "$1" "$2") || return 1
+    awk -v c="$rgb" 'BEGIN { split(c, v, " "); exit !((v[1] + v[2] + v[3]) / 3 > 140) }'
+}
+wait_light() { # x y seconds what
+    local end=$((SECONDS + $3))
+    until light "$1" "$2"; do
+        [ $SECONDS -lt $end ] || fail "$4 did not show within $3 s"
+        sleep 0.05
+    done
+}
+# The visible window of that title, or nothing.
+box() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+wait_box() { # title seconds
+    local end=$((SECONDS + $2)) id=""
+    until id=$(box "$1") && [ -n "$id" ]; do
+        [ $SECONDS -lt $end ] || fail "no box \"$1\" within $2 s"
+        sleep 0.05
+    done
+    echo "$id"
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+keys() { xdotool key --delay 2 "$@"; }
+# Presses one arrow key N times.
+walk() { # key times, key times, ...
+    while [ $# -gt 0 ]; do
+        xdotool key --delay 1 --repeat "$2" --repeat-delay 1 "$1"
+        shift 2
+    done
+}
+answer_box() { # title text
+    local id
+    id=$(wait_box "$1" 20)
+    xdotool windowfocus "$id" 2>/dev/null
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+}
+
+# --- The road of one game, as far as each case needs.
+
+briefing() {
+    keys Return Tab
+    xdotool type --delay 5 Nightjar
+    keys Return
+    wait_light 282 42 10 "\"Show Message\""
+}
+reveal_all() {
+    briefing
+    click 290 42                                        # Show Message
+    wait_light 290 194 10 "\"Decode\""
+    click 300 194                                       # Decode
+    wait_light 282 362 10 "\"Your Assignment\""
+    click 290 362                                       # Your Assignment
+    wait_light 274 242 20 "\"Take Assignment\""
+    click 290 242                                       # Take Assignment
+}
+land() {
+    reveal_all
+    # The outdoor map is light where the city is dark.
+    wait_light 200 150 60 "the outdoor map"
+}
+# The guard-free way from the start point into the door zone of the outdoor map, and of the
+# indoor one; each reaches the zone at its last press.
+outdoor() {
+    walk Right 72 Up 113 Left 129 Up 7 Left 22 Up 30 Left 26 Up 26 Right 40 Up 135 Right 50 \
+        Up 71 Right 14 Up 14
+}
+indoor() {
+    walk Left 192 Up 113 Right 16 Up 56 Right 71 Up 8 Right 40 Up 135 Right 50 Up 71 \
+        Right 14 Up 14
+}
+hacking_screen() {
+    land
+    outdoor
+    answer_box Codefield 384
+    wait_light 200 150 10 "the indoor map"
+    indoor
+    answer_box Codefield 571
+}
+
+# --- The close.
+
+close_at=""
+close_window() {
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the close"
+    close_at=$(now)
+    "$probe" close "$window" || fail "the close request could not be sent"
+}
+
+least=0   # seconds the game must still run after the close: the rest of the running handler
+case "$case" in
+start)
+    sleep 0.5
+    close_window
+    ;;
+reveal)
+    briefing
+    click 290 42
+    sleep 0.5
+    close_window
+    ;;
+flight)
+    reveal_all
+    sleep 3
+    close_window
+    ;;
+message-box)
+    land
+    # Left along the bottom into the column that the guard at the lower left watches.
+    walk Left 240
+    wait_box P_kelvarn 10 >/dev/null
+    close_window
+    ;;
+door-pause)
+    land
+    outdoor
+    sleep 0.3
+    close_window
+    ;;
+input-box)
+    land
+    outdoor
+    wait_box Codefield 20 >/dev/null
+    close_window
+    ;;
+door2-pause)
+    land
+    outdoor
+    answer_box Codefield 384
+    wait_light 200 150 10 "the indoor map"
+    indoor
+    # The first screen takes 2.5 s, then the pause of 5 s.
+    sleep 4
+    close_window
+    least=2
+    ;;
+ending)
+    hacking_screen
+    click 410 322                                       # the password box
+    xdotool type --delay 5 magpie
+    keys Return
+    # The plan takes 4.5 s, then the pause of 20 s.
+    sleep 7
+    close_window
+    least=12
+    ;;
+*)
+    echo "unknown case \"$case\""
+    exit 2
+    ;;
+esac
+
+# The game ends by itself once the handler has returned; it may take the rest of a pause.
+status=""
+for _ in $(seq 1 400); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$status" ]; then
+    fail "still running $(since "$close_at") s after the close; open windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ',')"
+fi
+game_pid=""
+took=$(since "$close_at")
+[ "$status" -eq 0 ] || fail "exit status $status"
+if grep -Eq 'Sanitizer|runtime error:|LeakSanitizer' "$work/stderr"; then
+    fail "a sanitizer reported"
+fi
+if awk -v t="$took" -v l="$least" 'BEGIN { exit !(t < l) }'; then
+    fail "ended ${took} s after the close, before the running handler could have returned"
+fi
+echo "closed ($case): exit status 0, ${took} s after the close request"
