@@ -3,6 +3,8 @@
 # make test-asan  the same tests again, built with AddressSanitizer and UBSan (build-asan/)
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_TIME seconds
 # make pictures  builds the painter and repaints the eight pictures into assets/
+# make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
+#             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
 BUILD  := build
 CMAKE_FLAGS ?=
@@ -10,7 +12,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKELVARN_WERROR=ON
 endif
 
-.PHONY: run test test-asan build deps configure clean format fuzz pictures
+.PHONY: run test test-asan build deps configure clean format fuzz pictures bench
 
 run: build
 	cd data && ../$(BUILD)/P_Kelvarn
@@ -38,6 +40,12 @@ pictures: configure
 
 deps:
 	@bash scripts/install-deps.sh
+
+BENCH ?=
+bench: configure
+	@command -v xvfb-run >/dev/null || { echo "make bench needs xvfb-run (apt-get install xvfb)"; exit 1; }
+	cmake --build --preset $(PRESET) --target benchmarks
+	sh bench/run.sh $(BUILD)/bench $(BENCH)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

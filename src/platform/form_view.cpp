@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,6 +64,15 @@ QPixmap placeholder(std::string_view name, int width, int height) {
     return pixmap;
 }
 
+// A picture decoded only as far as its control shows it: the window draws a picture from its
+// top-left corner, clipped to the control, so the rest of it would only take memory.
+QImage decodeShown(const QString& resource, QSize shown) {
+    QImageReader reader(resource);
+    if (const QSize size = reader.size(); size.isValid())
+        reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(shown)));
+    return reader.read();
+}
+
 void setColours(QWidget* widget, const layout::Control& row) {
     QPalette palette = widget->palette();
     // The frames of boxes and buttons keep the platform's look rather than the black of the
@@ -114,11 +124,11 @@ void FormView::build() {
             item.row = &row;
             item.core = core;
             if (row.kind == layout::Kind::Picture) {
-                const QString resource = QStringLiteral(":/assets/%1.jpg").arg(qname(row.name));
-                const QImage image(resource);
+                QImage image = decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
+                                           QSize(row.width, row.height));
                 item.pixmap = image.isNull()
                                   ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
-                                  : QPixmap::fromImage(image);
+                                  : QPixmap::fromImage(std::move(image));
             }
             painted_.push_back(std::move(item));
             continue;
