@@ -49,7 +49,6 @@ Qt::Key keyAt(int i) {
 
 void activate(QWidget& window) {
     window.activateWindow();
-    window.raise();
     (void)QTest::qWaitForWindowActive(&window);
 }
 

@@ -38,7 +38,7 @@ void pause(int count) {
                 bench::format("%.3f", bench::percentile(overshoot, 0)) + ".." +
                 bench::format("%.3f ms", bench::percentile(overshoot, 100)));
     bench::row("Pause Sleep(250), median", bench::format("%.3f ms", pauseMs + m),
-               bench::format("%d ms", pauseMs), bench::format("%.4f x", (pauseMs + m) / pauseMs),
+               bench::format("%.0f ms", pauseMs), bench::format("%.4f x", (pauseMs + m) / pauseMs),
                "overshoot <= 1 ms", m <= 1.0);
 }
 

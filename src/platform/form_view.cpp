@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
 
 namespace kelvarn {
 
@@ -73,6 +74,17 @@ QImage decodeShown(const QString& resource, QSize shown) {
     return reader.read();
 }
 
+// Every picture of the layout, in its order.
+std::vector<QImage> decodePictures() {
+    std::vector<QImage> pictures;
+    for (const layout::Control& row : layout::controls) {
+        if (row.kind != layout::Kind::Picture) continue;
+        pictures.push_back(decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
+                                       QSize(row.width, row.height)));
+    }
+    return pictures;
+}
+
 void setColours(QWidget* widget, const layout::Control& row) {
     QPalette palette = widget->palette();
     // The frames of boxes and buttons keep the platform's look rather than the black of the
@@ -115,6 +127,10 @@ FormView::~FormView() {
 }
 
 void FormView::build() {
+    // Decoding the pictures takes about as long as building the controls and loading their
+    // fonts, so it runs on a second thread meanwhile; all of them are in place at the end.
+    std::future<std::vector<QImage>> pictures = std::async(std::launch::async, decodePictures);
+
     std::vector<WindowedItem*> tabChain;
     windowed_.reserve(layout::controls.size());
     for (const layout::Control& row : layout::controls) {
@@ -123,13 +139,6 @@ void FormView::build() {
             PaintedItem item;
             item.row = &row;
             item.core = core;
-            if (row.kind == layout::Kind::Picture) {
-                QImage image = decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
-                                           QSize(row.width, row.height));
-                item.pixmap = image.isNull()
-                                  ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
-                                  : QPixmap::fromImage(std::move(image));
-            }
             painted_.push_back(std::move(item));
             continue;
         }
@@ -205,6 +214,16 @@ void FormView::build() {
     }
     for (TimerItem& item : timers_)
         connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
+
+    std::vector<QImage> decoded = pictures.get();
+    auto picture = decoded.begin();
+    for (PaintedItem& item : painted_) {
+        if (item.row->kind != layout::Kind::Picture) continue;
+        const layout::Control& row = *item.row;
+        item.pixmap = picture->isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
+                                        : QPixmap::fromImage(std::move(*picture));
+        ++picture;
+    }
 }
 
 void FormView::sync() {
