@@ -87,17 +87,12 @@ void ChartView::showEvent(QShowEvent* event) {
     // it is from the title screen on, they would cost start-up time and memory for nothing.
     if (!attached_) {
         attached_ = true;
-        const double xMin = axisX_->min(), xMax = axisX_->max();
-        const double yMin = axisY_->min(), yMax = axisY_->max();
         QChart* c = chart();
         c->addSeries(series_);
         c->addAxis(axisX_, Qt::AlignBottom);
         c->addAxis(axisY_, Qt::AlignLeft);
         series_->attachAxis(axisX_);
         series_->attachAxis(axisY_);
-        // Attaching fits the axes to the series; the ranges set while hidden stay.
-        axisX_->setRange(xMin, xMax);
-        axisY_->setRange(yMin, yMax);
     }
     QChartView::showEvent(event);
 }
