@@ -82,10 +82,11 @@ double readLines(const TestFile& file) {
     return ms;
 }
 
-// The least a line-by-line reader that returns each line as a string can take: each line feed
-// found with memchr, each line copied into a std::string, nothing else (no carriage returns,
-// no Ctrl-Z). Not a target; it shows how much of ReadLine's time is the string itself.
-double stringsOnly(const TestFile& file) {
+// The least a line-by-line reader can take: each line feed found with memchr and, with
+// `strings`, each line copied into a std::string, nothing else (no carriage returns, no Ctrl-Z).
+// Not a target; it shows how much of ReadLine's time goes to finding the lines and how much to
+// handing each over as a string.
+double leastReader(const TestFile& file, bool strings) {
     const std::int64_t start = bench::nowNs();
     const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
     std::vector<char> buffer(64 * 1024);
@@ -96,9 +97,13 @@ double stringsOnly(const TestFile& file) {
         const char* end = p + n;
         while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
             const char* lineFeed = static_cast<const char*>(found);
-            std::string line =
-                carried.empty() ? std::string(p, lineFeed) : carried + std::string(p, lineFeed);
-            bytes += line.size();
+            if (!strings) {
+                bytes += carried.size() + static_cast<std::size_t>(lineFeed - p);
+            } else {
+                const std::string line =
+                    carried.empty() ? std::string(p, lineFeed) : carried + std::string(p, lineFeed);
+                bytes += line.size();
+            }
             carried.clear();
             p = lineFeed + 1;
         }
@@ -129,22 +134,29 @@ double wc(const TestFile& file) {
     return bench::msSince(start);
 }
 
-void compare(const char* what, const TestFile& file, int runs) {
+// `least`: also the least readers, which only mean something for lines that fit in a buffer.
+void compare(const char* what, const TestFile& file, int runs, bool least) {
     readLines(file);
     wc(file);
-    std::vector<double> ours, theirs, least;
+    std::vector<double> ours, theirs, lineFeeds, strings;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(readLines(file));
         theirs.push_back(wc(file));
-        least.push_back(stringsOnly(file));
+        if (!least) continue;
+        lineFeeds.push_back(leastReader(file, false));
+        strings.push_back(leastReader(file, true));
     }
     const double mb = static_cast<double>(fileSize) / (1 << 20);
     const double ourRate = mb / (bench::median(ours) / 1000);
     const double theirRate = mb / (bench::median(theirs) / 1000);
-    bench::note(std::string(what) + bench::format(": ReadLine %.1f ms", bench::median(ours)) +
-                bench::format(", wc -l %.1f ms", bench::median(theirs)) +
-                bench::format(", memchr and a string per line %.1f ms", bench::median(least)) +
-                " (medians of " + std::to_string(runs) + ")");
+    std::string note = std::string(what) + ", " + std::to_string(file.lines) +
+                       (file.lines == 1 ? " line" : " lines") +
+                       bench::format(": ReadLine %.1f ms", bench::median(ours)) +
+                       bench::format(", wc -l %.1f ms", bench::median(theirs));
+    if (least)
+        note += bench::format("; memchr per line %.1f ms", bench::median(lineFeeds)) +
+                bench::format(", and a string per line %.1f ms", bench::median(strings));
+    bench::note(note + " (medians of " + std::to_string(runs) + ")");
     bench::row(std::string("ReadLine, ") + what, bench::format("%.0f MiB/s", ourRate),
                bench::format("wc -l %.0f MiB/s", theirRate),
                bench::format("%.2f x", ourRate / theirRate), ">= 0.5 x",
@@ -161,10 +173,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const TestFile shortFile = shortLines(dir);
-    compare("64 MiB of short lines", shortFile, runs);
+    compare("64 MiB of short lines", shortFile, runs, true);
     std::remove(shortFile.path.c_str());
     const TestFile longFile = oneLine(dir);
-    compare("one 64 MiB line", longFile, runs);
+    compare("one 64 MiB line", longFile, runs, false);
     std::remove(longFile.path.c_str());
     rmdir(dir);
     return 0;
