@@ -6,6 +6,8 @@
 # make package   builds the Debian package build/kelvarn_<version>_<arch>.deb
 # make screenshots  plays the built game under Xvfb with real keys and clicks, checks each screen
 #                and saves it into docs/screenshots/
+# make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
+#             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
 BUILD  := build
 CMAKE_FLAGS ?=
@@ -13,7 +15,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKELVARN_WERROR=ON
 endif
 
-.PHONY: run test test-asan build deps configure clean format fuzz pictures package screenshots
+.PHONY: run test test-asan build deps configure clean format fuzz pictures package screenshots bench
 
 run: build
 	cd data && ../$(BUILD)/P_Kelvarn
@@ -51,6 +53,12 @@ screenshots:
 
 deps:
 	@bash scripts/install-deps.sh
+
+BENCH ?=
+bench: configure
+	@command -v xvfb-run >/dev/null || { echo "make bench needs xvfb-run (apt-get install xvfb)"; exit 1; }
+	cmake --build --preset $(PRESET) --target benchmarks
+	sh bench/run.sh $(BUILD)/bench $(BENCH)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -44,8 +44,8 @@ double valueStep(double span) {
 } // namespace
 
 ChartView::ChartView(QWidget* parent)
-    : QChartView(parent), series_(new QBarSeries), set_(new QBarSet(QStringLiteral("Bar"))),
-      axisX_(new QValueAxis), axisY_(new QValueAxis) {
+    : QChartView(parent), series_(new QBarSeries(this)), set_(new QBarSet(QStringLiteral("Bar"))),
+      axisX_(new QValueAxis(this)), axisY_(new QValueAxis(this)) {
     QChart* c = chart();
     c->setBackgroundBrush(Qt::black);
     c->setBackgroundRoundness(0);
@@ -60,7 +60,6 @@ ChartView::ChartView(QWidget* parent)
     set_->setPen(Qt::NoPen);
     series_->append(set_);
     series_->setBarWidth(barWidth);
-    c->addSeries(series_);
 
     for (QValueAxis* axis : {axisX_, axisY_}) {
         axis->setLabelsFont(chartFont(11));
@@ -73,10 +72,6 @@ ChartView::ChartView(QWidget* parent)
     }
     axisX_->setTickInterval(1);
     axisX_->setGridLineVisible(false);
-    c->addAxis(axisX_, Qt::AlignBottom);
-    c->addAxis(axisY_, Qt::AlignLeft);
-    series_->attachAxis(axisX_);
-    series_->attachAxis(axisY_);
 
     setBackgroundBrush(Qt::black);
     setFrameShape(QFrame::NoFrame);
@@ -85,6 +80,21 @@ ChartView::ChartView(QWidget* parent)
     setInteractive(false);
     setFocusPolicy(Qt::NoFocus);
     setData({}, {});
+}
+
+void ChartView::showEvent(QShowEvent* event) {
+    // The series and its axes join the chart when it is first shown: laid out while hidden, as
+    // it is from the title screen on, they would cost start-up time and memory for nothing.
+    if (!attached_) {
+        attached_ = true;
+        QChart* c = chart();
+        c->addSeries(series_);
+        c->addAxis(axisX_, Qt::AlignBottom);
+        c->addAxis(axisY_, Qt::AlignLeft);
+        series_->attachAxis(axisX_);
+        series_->attachAxis(axisY_);
+    }
+    QChartView::showEvent(event);
 }
 
 void ChartView::setData(const std::vector<std::string>& title,

@@ -47,6 +47,7 @@ public:
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QBarSeries* series_;
@@ -54,6 +55,7 @@ private:
     QValueAxis* axisX_;
     QValueAxis* axisY_;
     bool applied_ = false;
+    bool attached_ = false; // the series and its axes are in the chart
     std::vector<std::string> title_;
     std::vector<double> xs_;
     std::vector<double> ys_;

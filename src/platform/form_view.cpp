@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
 #include <variant>
 
 namespace kelvarn {
@@ -66,6 +68,26 @@ QPixmap placeholder(std::string_view name, int width, int height) {
     p.setFont(pixelFont("Arial", 12));
     p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, qname(name));
     return pixmap;
+}
+
+// A picture decoded only as far as its control shows it: the window draws a picture from its
+// top-left corner, clipped to the control, so the rest of it would only take memory.
+QImage decodeShown(const QString& resource, QSize shown) {
+    QImageReader reader(resource);
+    if (const QSize size = reader.size(); size.isValid())
+        reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(shown)));
+    return reader.read();
+}
+
+// Every picture of the layout, in its order.
+std::vector<QImage> decodePictures() {
+    std::vector<QImage> pictures;
+    for (const layout::Control& row : layout::controls) {
+        if (row.kind != layout::Kind::Picture) continue;
+        pictures.push_back(decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
+                                       QSize(row.width, row.height)));
+    }
+    return pictures;
 }
 
 void setColours(QWidget* widget, const layout::Control& row) {
@@ -117,6 +139,10 @@ FormView::~FormView() {
 }
 
 void FormView::build() {
+    // Decoding the pictures takes about as long as building the controls and loading their
+    // fonts, so it runs on a second thread meanwhile; all of them are in place at the end.
+    std::future<std::vector<QImage>> pictures = std::async(std::launch::async, decodePictures);
+
     std::vector<WindowedItem*> tabChain;
     windowed_.reserve(layout::controls.size());
     for (const layout::Control& row : layout::controls) {
@@ -125,13 +151,6 @@ void FormView::build() {
             PaintedItem item;
             item.row = &row;
             item.core = core;
-            if (row.kind == layout::Kind::Picture) {
-                const QString resource = QStringLiteral(":/assets/%1.jpg").arg(qname(row.name));
-                const QImage image(resource);
-                item.pixmap = image.isNull()
-                                  ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
-                                  : QPixmap::fromImage(image);
-            }
             painted_.push_back(std::move(item));
             continue;
         }
@@ -213,6 +232,16 @@ void FormView::build() {
     }
     for (TimerItem& item : timers_)
         connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
+
+    std::vector<QImage> decoded = pictures.get();
+    auto picture = decoded.begin();
+    for (PaintedItem& item : painted_) {
+        if (item.row->kind != layout::Kind::Picture) continue;
+        const layout::Control& row = *item.row;
+        item.pixmap = picture->isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
+                                        : QPixmap::fromImage(std::move(*picture));
+        ++picture;
+    }
 }
 
 void FormView::sync() {

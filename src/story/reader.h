@@ -29,12 +29,18 @@ public:
 
 private:
     bool fill();
+    // The bytes from the read position up to and including the next line feed, or to the end
+    // of the file; the read position stays.
+    std::size_t bytesToLineFeed() const;
+    // Storage for the whole of a long line being read, at once.
+    void reserveLongLine(std::string& line) const;
 
     std::string name_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t offset_ = 0; // bytes read from the file so far: its read position
 };
 
 // Sets the name; touches no file.

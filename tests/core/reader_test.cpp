@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +75,81 @@ TEST(Reader, CarriageReturnAndLineFeedSplitAcrossBuffers) {
     // 65535 letters, then CR as the last byte of the first buffer and LF as the first of the next.
     std::string first(65535, 'a');
     EXPECT_EQ(readLines(first + "\r\nb\n", 2), (std::vector<std::string>{first, "b"}));
+}
+
+// The reader looks for line ends many bytes at a time: each kind of stop, and a control
+// character that is none, is found wherever it falls within such a run.
+TEST(Reader, LineEndsFoundAtEveryPlaceInALongRun) {
+    struct Stop {
+        const char* what;
+        std::string bytes; // placed after the letters, before "tail\nnext\n"
+        std::string kept;  // what the first line keeps after its letters
+        bool endsLine;     // "tail" is a line of its own
+    };
+    const Stop stops[] = {
+        {"LF", "\n", "", true},
+        {"CR LF", "\r\n", "", true},
+        {"lone CR", "\r", "tail", false},
+        {"Ctrl-Z", z, "", false},
+        {"tab, no stop", "\t", "\ttail", false},
+    };
+    for (const Stop& stop : stops) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const std::string letters(at, 'k');
+            std::vector<std::string> expected{letters + stop.kept};
+            if (stop.endsLine) expected.push_back("tail");
+            expected.push_back("next");
+            EXPECT_EQ(
+                readLines(letters + stop.bytes + "tail\nnext\n", static_cast<int>(expected.size())),
+                expected)
+                << stop.what << " after " << at << " letters";
+        }
+    }
+}
+
+// A line of megabytes takes its storage at once, looking ahead for its line feed; what it
+// holds is still read by the line rules, and reading goes on after it.
+TEST(Reader, LineOfMegabytesIsReadWholeWithTheLineRules) {
+    std::string line(3 << 20, 'm');
+    line[100] = '\r';          // dropped
+    line[(2 << 20) + 7] = 'M'; // kept
+    std::string expected = line;
+    expected.erase(100, 1);
+    EXPECT_EQ(readLines(line + "\r\nafter\n", 2), (std::vector<std::string>{expected, "after"}));
+
+    // A Ctrl-Z far into the line: the rest of it is skipped, up to its line feed.
+    std::string skipped(1 << 20, 's');
+    skipped[70000] = z[0];
+    EXPECT_EQ(readLines(skipped + "\nafter\n", 2),
+              (std::vector<std::string>{skipped.substr(0, 70000), "after"}));
+
+    // The last line of the file, without a line end.
+    const std::string last(300000, 'l');
+    EXPECT_EQ(readLines("first\n" + last, 3), (std::vector<std::string>{"first", last, ""}));
+}
+
+// A pipe cannot be read ahead: its long line is still read whole.
+TEST(Reader, LongLineFromAPipeIsReadWhole) {
+    StoryDir dir;
+    ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+    const std::string line(300000, 'p');
+    std::thread writer([&] {
+        const int fd = ::open("pipe.txt", O_WRONLY);
+        if (fd < 0) return;
+        const std::string content = line + "\nafter\n";
+        for (std::size_t done = 0; done < content.size();) {
+            const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+    TextFile f;
+    Bind(f, "pipe.txt");
+    Open(f);
+    EXPECT_EQ(ReadLine(f), line);
+    EXPECT_EQ(ReadLine(f), "after");
+    writer.join();
 }
 
 TEST(Reader, EveryOpenStartsAtTheFirstLine) {

@@ -104,5 +104,38 @@ TEST_F(Chart, OuterBarsMeetThePlotEdges) {
     EXPECT_NEAR(marks.back().barTop.x() + step / 4, plotArea.right(), 1.0);
 }
 
+// The chart takes in its series when it first appears; what was plotted while it was hidden is
+// what it shows then, exactly as when plotted in view.
+TEST_F(Chart, PlottedWhileHiddenShowsTheSameWhenItAppears) {
+    plot();
+    const QList<ChartView::Mark> shown = chart()->marks();
+    const double low = chart()->valueAxis()->min(), high = chart()->valueAxis()->max();
+
+    TForm1 hiddenForm(platform);
+    FormView hiddenView(hiddenForm, platform, "P_kelvarn");
+    hiddenView.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hiddenView));
+    hiddenForm.Chart1.Title = form.Chart1.Title;
+    hiddenForm.Series1.Points = form.Series1.Points;
+    hiddenView.sync();
+    QApplication::processEvents();
+    ASSERT_FALSE(hiddenView.chartView()->isVisible());
+    hiddenForm.Chart1.Visible = true;
+    hiddenView.sync();
+    QApplication::processEvents();
+
+    ChartView* late = hiddenView.chartView();
+    ASSERT_TRUE(late->isVisible());
+    EXPECT_EQ(late->chart()->series().size(), 1);
+    EXPECT_EQ(late->valueAxis()->min(), low);
+    EXPECT_EQ(late->valueAxis()->max(), high);
+    const QList<ChartView::Mark> marks = late->marks();
+    ASSERT_EQ(marks.size(), shown.size());
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        EXPECT_EQ(marks[i].text, shown[i].text) << i;
+        EXPECT_EQ(marks[i].barTop, shown[i].barTop) << i;
+    }
+}
+
 } // namespace
 } // namespace kelvarn::test

@@ -1,0 +1,60 @@
+// Idle: the process's CPU time (all threads, user and system) while the window waits on the
+// title screen, and while the patrol walks on the outdoor map (Timer2/Timer3 at 100 ms),
+// against the wall time.
+//
+// usage: bench_idle [seconds]
+#include "bench_support.h"
+#include "game_scenes.h"
+#include "platform/form_view.h"
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+// The share of one core used over `seconds` of the event loop, in percent.
+double idle(bool patrol, double seconds) {
+    kelvarn::QtPlatform platform("P_kelvarn");
+    kelvarn::TForm1 form(platform);
+    if (patrol) bench::outdoorMap(form, true);
+    kelvarn::FormView view(form, platform, "P_kelvarn");
+    view.show();
+    // The first paints are start-up, not idling.
+    QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    const int patrolBefore = form.MovinGuard2.Left + form.MovinGuard1.Left;
+    const double cpu = bench::cpuSeconds();
+    const std::int64_t start = bench::nowNs();
+    QTimer::singleShot(static_cast<int>(seconds * 1000), qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const double wall = bench::msSince(start) / 1000;
+    const double used = bench::cpuSeconds() - cpu;
+    if (patrol && form.MovinGuard2.Left + form.MovinGuard1.Left == patrolBefore) {
+        std::fprintf(stderr, "the patrol did not walk\n");
+        std::exit(1);
+    }
+    bench::note(std::string(patrol ? "idle, patrol walking: " : "idle, title screen: ") +
+                bench::format("%.1f ms CPU", used * 1000) + bench::format(" in %.2f s", wall));
+    return 100 * used / wall;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    QApplication app(argc, argv);
+    const double title = idle(false, seconds);
+    bench::row("Idle CPU, title screen", bench::format("%.3f %% of a core", title),
+               bench::format("%.0f s wall", seconds), bench::format("%.5f x", title / 100),
+               "<= 0.1 %", title <= 0.1);
+    const double patrol = idle(true, seconds);
+    bench::row("Idle CPU, patrol walking", bench::format("%.3f %% of a core", patrol),
+               bench::format("%.0f s wall", seconds), bench::format("%.5f x", patrol / 100),
+               "<= 1 %", patrol <= 1.0);
+    return 0;
+}

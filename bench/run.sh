@@ -1,0 +1,60 @@
+#!/bin/sh
+# Runs the benchmarks and prints the table of their results.
+#   bench/run.sh <build/bench> [startup] [step] [timing] [idle] [read]
+# With no names it runs them all. Start-up runs under Xvfb (a real X server, as a player's
+# window would be); the others run offscreen. The results go to <build/bench>/results.md too.
+set -eu
+dir=$1
+shift
+[ $# -gt 0 ] || set -- startup step timing idle read
+out="$dir/results.md"
+log="$dir/results.log"
+: >"$out"
+: >"$log"
+# Qt wants a private runtime folder; without one it warns on every start.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+say() { echo "$@" | tee -a "$out"; }
+
+say "# Kelvarn benchmarks"
+say ""
+say "- date: $(date)"
+say "- machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(free -h | awk '/^Mem:/ {print $2}') memory"
+say "- load before: $(uptime | sed 's/.*load average: //')"
+say ""
+
+run() {
+    if "$@" >"$log.one"; then status=0; else status=$?; fi
+    tee -a "$log" "$out" <"$log.one"
+    rm -f "$log.one"
+    [ "$status" -eq 0 ] || { echo "benchmark failed: $*" >&2; exit 1; }
+}
+
+for name in "$@"; do
+    say "## $name"
+    case $name in
+    startup)
+        run xvfb-run -a -s "-screen 0 1280x1024x24" \
+            "$dir/bench_startup" "$dir/startup_game" "$dir/startup_floor" ;;
+    step) run env QT_QPA_PLATFORM=offscreen "$dir/bench_step" ;;
+    timing) run env QT_QPA_PLATFORM=offscreen "$dir/bench_timing" ;;
+    idle) run env QT_QPA_PLATFORM=offscreen "$dir/bench_idle" ;;
+    read) run "$dir/bench_read" ;;
+    *) echo "unknown benchmark: $name" >&2; exit 2 ;;
+    esac
+done
+
+say ""
+say "- load after: $(uptime | sed 's/.*load average: //')"
+say ""
+say "## Results"
+say ""
+say "| What | Measured | Baseline (same run) | Ratio | Target | |"
+say "|---|---|---|---|---|---|"
+grep '^| ' "$log" | tee -a "$out"
+missed=$(grep -c '| MISSED |$' "$log" || true)
+rm -f "$log"
+say ""
+say "$missed target(s) missed."

@@ -1,0 +1,28 @@
+#include "platform/game.h"
+
+#include "app/errors.h"
+#include "app/form.h"
+#include "platform/form_view.h"
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace kelvarn {
+
+int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch) {
+    QApplication app(argc, argv);
+    // The desktop entry and the icon that are installed with the game.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVARN_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KELVARN_APP_ID)));
+    FormView::substituteFonts();
+    const std::string title = applicationTitle(argc > 0 ? argv[0] : "P_Kelvarn");
+    QtPlatform platform(title);
+    TForm1 form(platform);
+    FormView view(form, platform, title);
+    if (watch) watch(view);
+    view.show();
+    return app.exec();
+}
+
+} // namespace kelvarn
