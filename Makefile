@@ -54,11 +54,13 @@ screenshots:
 deps:
 	@bash scripts/install-deps.sh
 
+# The benchmarks are built with the default preset (optimised), whatever PRESET says.
 BENCH ?=
-bench: configure
+bench: deps
 	@command -v xvfb-run >/dev/null || { echo "make bench needs xvfb-run (apt-get install xvfb)"; exit 1; }
-	cmake --build --preset $(PRESET) --target benchmarks
-	sh bench/run.sh $(BUILD)/bench $(BENCH)
+	cmake --preset default $(CMAKE_FLAGS)
+	cmake --build --preset default --target benchmarks
+	sh bench/run.sh build/bench $(BENCH)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
