@@ -10,7 +10,9 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev
   fonts-liberation
-  strace
+  libx11-dev libxcb1-dev
+  # the trace check and the end-to-end tests; without them those tests are skipped
+  strace xvfb xdotool
 )
 for group in "$@"; do
   case "$group" in

@@ -58,7 +58,7 @@ public:
     // and no further event runs a handler. Close requests from the window system come here,
     // those that Qt would drop while a box is open included.
     void requestClose();
-    // A close is asked for and waits for the running handler.
+    // The player has asked to close the window: from then on no handler runs and no box waits.
     bool closeRequested() const { return closeRequested_; }
 
     TForm1& form() const { return form_; }

@@ -158,8 +158,9 @@ protected:
         if (form.btnagain.Visible) return "thanks";
         if (form.Password.Visible && form.Formula1.Visible) return "puzzle";
         if (form.Password.Visible) return "hacking";
-        // With both maps shown (Enter on the window can bring the flight back over the indoor
-        // map), the door zone opens door 1.
+        // Both maps can show at once (Enter on the window brings back the codename prompt, and
+        // from it the briefing and a flight that lands over the indoor map): then the door zone
+        // opens door 1.
         if (form.Backgroundout.Visible && form.player.Visible) return "outdoor";
         if (form.Backgroundin.Visible && form.player.Visible) return "indoor";
         if (form.Timer1.Enabled) return "flight";
