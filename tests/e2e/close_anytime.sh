@@ -56,6 +56,10 @@ fail() {
         echo "--- the game's standard error:"
         head -c 20000 "$work/stderr"
     fi
+    if [ -s "$work/xvfb.log" ]; then
+        echo "--- Xvfb's log:"
+        head -c 5000 "$work/xvfb.log"
+    fi
     exit 1
 }
 
@@ -64,37 +68,63 @@ now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 
 # A virtual screen of our own: Xvfb picks a free display number and tells it on a descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 1 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no connection to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+# Servers that start at the same moment can take each other's socket, so the tests start theirs
+# one at a time, and a game that cannot reach its server starts again on a new one.
+start_server() {
+    exec 8>"${TMPDIR:-/tmp}/kelvarn-xvfb.lock"
+    flock -w 120 8
+    : >"$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 8>&- &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 1 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    for _ in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdotool getdisplaygeometry >/dev/null 2>&1 ||
+        fail "no connection to Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+    exec 8>&-
+}
+stop_server() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
 
 # The game's own runtime folder, so that the platform leaves nothing in the shared one.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-(cd "$story" && exec "$game") >"$work/stdout" 2>"$work/stderr" &
-game_pid=$!
-
 window=""
-for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
+for attempt in 1 2 3; do
+    start_server
+    (cd "$story" && exec "$game") >"$work/stdout" 2>"$work/stderr" &
+    game_pid=$!
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
     [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-    sleep 0.1
+    if kill -0 "$game_pid" 2>/dev/null || ! grep -q "could not connect to display" "$work/stderr"; then
+        fail "no window \"Form1\" within 30 s"
+    fi
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    echo "attempt $attempt: the game could not reach $DISPLAY; starting again on a new server"
+    echo "--- Xvfb's log:"
+    cat "$work/xvfb.log"
+    stop_server
 done
-[ -n "$window" ] || fail "no window \"Form1\" within 30 s"
+[ -n "$window" ] || fail "the game could not reach a virtual X server in three attempts"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 
 # --- Looking at the screen and acting on it.
