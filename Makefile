@@ -6,6 +6,10 @@
 # make package   builds the Debian package build/kelvarn_<version>_<arch>.deb
 # make screenshots  plays the built game under Xvfb with real keys and clicks, checks each screen
 #                and saves it into docs/screenshots/
+# make check-fresh  runs `make test` in a clean clone inside a fresh Debian 12 root (apt, git and
+#             make only) as root; AS=user runs it as a user with sudo (needs root, 20-30 minutes)
+# make check-fresh-configure  the cheap half, which CI runs: the fresh root installs the packages
+#             and configures the default preset (about five minutes)
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
@@ -15,7 +19,8 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DKELVARN_WERROR=ON
 endif
 
-.PHONY: run test test-asan build deps configure clean format fuzz pictures package screenshots bench
+.PHONY: run test test-asan build deps configure clean format fuzz pictures package screenshots bench \
+  check-fresh check-fresh-configure
 
 run: build
 	cd data && ../$(BUILD)/P_Kelvarn
@@ -61,6 +66,14 @@ bench: deps
 	cmake --preset default $(CMAKE_FLAGS)
 	cmake --build --preset default --target benchmarks
 	sh bench/run.sh build/bench $(BENCH)
+
+# A fresh Debian 12 proves that the README's commands install everything they need.
+AS ?= root
+check-fresh:
+	bash scripts/fresh-debian.sh $(if $(filter user,$(AS)),--user) "make test"
+
+check-fresh-configure:
+	bash scripts/fresh-debian.sh "bash scripts/install-deps.sh && cmake --preset default"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
