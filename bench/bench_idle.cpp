@@ -5,8 +5,8 @@
 // usage: bench_idle [seconds]
 #include "bench_support.h"
 #include "game_scenes.h"
-#include "platform/form_view.h"
-#include "platform/qt_platform.h"
+#include "qt/form_view.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QTimer>

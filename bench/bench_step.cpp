@@ -6,8 +6,8 @@
 #include "bench_support.h"
 #include "floor_window.h"
 #include "game_scenes.h"
-#include "platform/form_view.h"
-#include "platform/qt_platform.h"
+#include "qt/form_view.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QTest>

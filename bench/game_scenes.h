@@ -4,7 +4,7 @@
 
 #include "app/form.h"
 #include "infiltration/places.h"
-#include "platform/layout.h"
+#include "view/layout.h"
 
 namespace bench {
 

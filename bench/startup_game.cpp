@@ -2,9 +2,9 @@
 // screen.
 #include "first_paint.h"
 #include "floor_window.h"
-#include "platform/form_view.h"
-#include "platform/game.h"
-#include "platform/layout.h"
+#include "qt/form_view.h"
+#include "qt/game.h"
+#include "view/layout.h"
 
 #include <algorithm>
 

@@ -21,7 +21,7 @@ set(KELVARN_DIST_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(KELVARN_DIST_BINARY_DIR "${CMAKE_BINARY_DIR}/dist")
 
 # The game names its desktop entry (for Wayland) and takes its window icon from the icon theme.
-target_compile_definitions(kelvarn_view PRIVATE KELVARN_APP_ID="${KELVARN_APP_ID}")
+target_compile_definitions(kelvarn_qt PRIVATE KELVARN_APP_ID="${KELVARN_APP_ID}")
 
 install(TARGETS P_Kelvarn RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" BUNDLE DESTINATION .)
 

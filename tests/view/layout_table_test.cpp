@@ -2,7 +2,7 @@
 // a control of the window, whose field and event the window's table gives, and every control
 // that the view draws has one row.
 #include "app/control_table.h"
-#include "platform/layout.h"
+#include "view/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/close_request.h"
+#include "qt/close_request.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // see each character before the box takes it in.
 #include "view_fixture.h"
 
-#include "platform/text.h"
+#include "qt/text.h"
 
 #include <QPlainTextEdit>
 

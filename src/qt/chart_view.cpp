@@ -1,6 +1,6 @@
-#include "platform/chart_view.h"
+#include "qt/chart_view.h"
 
-#include "platform/text.h"
+#include "qt/text.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -2,7 +2,7 @@
 // shows as UTF-8 where it is valid and as Latin-1 otherwise.
 #include "view_fixture.h"
 
-#include "platform/text.h"
+#include "qt/text.h"
 
 #include <QScrollBar>
 #include <QTextBlock>

@@ -1,7 +1,7 @@
-#include "platform/qt_platform.h"
+#include "qt/qt_platform.h"
 
-#include "platform/form_view.h"
-#include "platform/text.h"
+#include "qt/form_view.h"
+#include "qt/text.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>

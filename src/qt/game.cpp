@@ -1,9 +1,9 @@
-#include "platform/game.h"
+#include "qt/game.h"
 
 #include "app/errors.h"
 #include "app/form.h"
-#include "platform/form_view.h"
-#include "platform/qt_platform.h"
+#include "qt/form_view.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QIcon>

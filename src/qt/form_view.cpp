@@ -1,12 +1,12 @@
-#include "platform/form_view.h"
+#include "qt/form_view.h"
 
 #include "app/dispatch.h"
-#include "platform/accessibility.h"
-#include "platform/chart_view.h"
-#include "platform/close_request.h"
-#include "platform/layout.h"
-#include "platform/qt_platform.h"
-#include "platform/text.h"
+#include "qt/accessibility.h"
+#include "qt/chart_view.h"
+#include "qt/close_request.h"
+#include "view/layout.h"
+#include "qt/qt_platform.h"
+#include "qt/text.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "app/dispatch.h"
 #include "infiltration/places.h"
 #include "infiltration/walls.h"
-#include "platform/text.h"
+#include "qt/text.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 // source.
 #include "view_fixture.h"
 
-#include "platform/qt_platform.h"
+#include "qt/qt_platform.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
-#include "platform/accessibility.h"
+#include "qt/accessibility.h"
 
 #include "app/control_table.h"
-#include "platform/chart_view.h"
-#include "platform/form_view.h"
+#include "qt/chart_view.h"
+#include "qt/form_view.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -4,8 +4,8 @@
 // fake platform's, its pauses virtual, and the timers tick only when the test ticks them.
 #include "view_fixture.h"
 
-#include "platform/chart_view.h"
-#include "platform/text.h"
+#include "qt/chart_view.h"
+#include "qt/text.h"
 
 #include <QBarSet>
 #include <QChart>

@@ -4,7 +4,7 @@
 // further event runs a handler.
 #include "view_fixture.h"
 
-#include "platform/qt_platform.h"
+#include "qt/qt_platform.h"
 
 #include <QCloseEvent>
 #include <QDialog>

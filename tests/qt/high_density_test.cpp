@@ -3,7 +3,7 @@
 // chart's marks over their bars.
 #include "view_fixture.h"
 
-#include "platform/chart_view.h"
+#include "qt/chart_view.h"
 
 namespace kelvarn::test {
 namespace {

@@ -2,7 +2,7 @@
 // bar a mark reading its index, joined to the bar's top by an 8-pixel connector.
 #include "view_fixture.h"
 
-#include "platform/chart_view.h"
+#include "qt/chart_view.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -4,7 +4,7 @@
 #include "view_fixture.h"
 
 #include "app/control_table.h"
-#include "platform/accessibility.h"
+#include "qt/accessibility.h"
 
 #include <QAccessible>
 

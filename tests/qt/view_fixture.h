@@ -6,8 +6,8 @@
 #include "app/errors.h"
 #include "app/form.h"
 #include "fake_platform.h"
-#include "platform/form_view.h"
-#include "platform/layout.h"
+#include "qt/form_view.h"
+#include "view/layout.h"
 #include "story/reader.h"
 #include "story_dir.h"
 
