@@ -20,7 +20,8 @@ double idle(bool patrol, double seconds) {
     kelvarn::QtPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
     if (patrol) bench::outdoorMap(form, true);
-    kelvarn::FormView view(form, platform, "P_kelvarn");
+    kelvarn::FormView view(form, "P_kelvarn");
+    platform.attach(&view);
     view.show();
     // The first paints are start-up, not idling.
     QTimer::singleShot(500, qApp, &QCoreApplication::quit);

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     kelvarn::QtPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
     bench::outdoorMap(form, false);
-    kelvarn::FormView game(form, platform, "P_kelvarn");
+    kelvarn::FormView game(form, "P_kelvarn");
+    platform.attach(&game);
     PaintCounter gamePaints(&game);
     game.show();
     (void)QTest::qWaitForWindowExposed(&game);

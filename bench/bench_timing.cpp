@@ -24,7 +24,8 @@ constexpr double flightFloorMs = flightPixels * 20.0;
 void pause(int count) {
     kelvarn::QtPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
-    kelvarn::FormView view(form, platform, "P_kelvarn");
+    kelvarn::FormView view(form, "P_kelvarn");
+    platform.attach(&view);
     view.show();
     QCoreApplication::processEvents();
     std::vector<double> overshoot;
@@ -46,7 +47,8 @@ void pause(int count) {
 double flight() {
     kelvarn::QtPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
-    kelvarn::FormView view(form, platform, "P_kelvarn");
+    kelvarn::FormView view(form, "P_kelvarn");
+    platform.attach(&view);
     view.show();
     QCoreApplication::processEvents();
 

@@ -4,9 +4,8 @@
 #include "qt/accessibility.h"
 #include "qt/chart_view.h"
 #include "qt/close_request.h"
-#include "view/layout.h"
-#include "qt/qt_platform.h"
 #include "qt/text.h"
+#include "view/layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,8 +106,8 @@ void FormView::substituteFonts() {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitle, QWidget* parent)
-    : QWidget(parent), form_(form), platform_(platform), title_(std::move(applicationTitle)) {
+FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
+    : QWidget(parent), form_(form), title_(std::move(applicationTitle)) {
     accessibility::install();
     accessibility::describe(this, layout::windowTitle);
     substituteFonts();
@@ -125,7 +124,6 @@ FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitl
 
     build();
     setFocus(Qt::OtherFocusReason);
-    if (auto* qt = dynamic_cast<QtPlatform*>(&platform_)) qt->attach(this);
     closeWatch_ = std::make_unique<CloseRequestWatch>(*this, [this] {
         if (running_ == 0) return false; // Qt closes the window as usual
         requestClose();
@@ -134,9 +132,7 @@ FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitl
     sync();
 }
 
-FormView::~FormView() {
-    if (auto* qt = dynamic_cast<QtPlatform*>(&platform_)) qt->attach(nullptr);
-}
+FormView::~FormView() = default;
 
 void FormView::build() {
     // Decoding the pictures takes about as long as building the controls and loading their
@@ -391,9 +387,12 @@ void FormView::syncMemo(WindowedItem& item) {
 void FormView::syncTimers() {
     for (TimerItem& item : timers_) {
         const TTimer& core = *item.core;
+        // A timer the game stops loses the tick it owes; started again, it waits its interval.
+        if (!core.Enabled) item.due = item.late = false;
+        if (item.late) continue;
         const int interval = std::max(0, core.Interval);
         if (item.timer->interval() != interval) item.timer->setInterval(interval);
-        const bool run = core.Enabled && !item.held;
+        const bool run = core.Enabled && !item.held && !item.due;
         if (run == item.timer->isActive()) continue;
         if (run)
             item.timer->start();
@@ -450,17 +449,46 @@ void FormView::showError(const std::string& text) {
                         this);
         box.exec();
     }
-    modalClosed();
+    boxClosed();
 }
 
-void FormView::modalClosed() {
+void FormView::boxClosed() {
     // Without a window manager nothing else gives the window back its activation, and with it
     // the focus it had before the box.
     if (isVisible() && !QApplication::activeModalWidget() && !QApplication::activeWindow())
         activateWindow();
 }
 
+void FormView::pauseBegins() {
+    ++pausing_;
+}
+
+void FormView::pauseEnds() {
+    if (--pausing_ > 0) return;
+    for (TimerItem& item : timers_) {
+        if (!item.due) continue;
+        item.due = false;
+        if (!item.core->Enabled || item.held) continue;
+        // The tick it owes comes as soon as the event loop turns outside a pause: after the
+        // running handler, or in a box it opens.
+        item.late = true;
+        item.timer->start(0);
+    }
+}
+
 void FormView::onTick(TimerItem& item) {
+    if (pausing_ > 0) {
+        // Not in a pause: the tick waits for its end, and the timer with it.
+        item.timer->stop();
+        item.due = true;
+        item.late = false;
+        return;
+    }
+    if (item.late) {
+        // The late tick; from here the timer keeps its own interval again.
+        item.late = false;
+        item.timer->start(std::max(0, item.core->Interval));
+    }
     if (!item.core->Enabled) {
         sync();
         return;

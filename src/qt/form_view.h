@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/form.h"
+#include "qt/game_screen.h"
 
 #include <QPixmap>
 #include <QRegion>
@@ -32,34 +33,41 @@ namespace layout {
 struct Control;
 } // namespace layout
 
-class FormView : public QWidget {
+class FormView : public QWidget, public GameScreen {
     Q_OBJECT
 
 public:
-    // The view draws `form` and feeds input to it. When `platform` is a QtPlatform, the view
-    // attaches itself to it, so that its pauses and boxes show the screen as it stands.
-    // `applicationTitle` is the caption of the error display.
-    FormView(TForm1& form, Platform& platform, std::string applicationTitle,
-             QWidget* parent = nullptr);
+    // The view draws `form` and feeds input to it. `applicationTitle` is the caption of the
+    // error display.
+    FormView(TForm1& form, std::string applicationTitle, QWidget* parent = nullptr);
     ~FormView() override;
 
     // Applies the control set to the screen: visibility, positions, captions, texts, memo lines,
     // heights, timers and the chart. Idempotent and cheap; repaints only what changed.
-    void sync();
+    void sync() override;
     // Syncs and paints what changed at once, without running the event loop (before a pause).
-    void showNow();
+    void showNow() override;
+    QWidget* boxParent() override { return this; }
+
+    // While a pause lasts, a tick of a game timer that comes due stops its timer; when the
+    // (outermost) pause ends, each such timer that the game still has enabled ticks once, as
+    // soon as the event loop turns outside a pause, and then keeps its own interval from there.
+    void pauseBegins() override;
+    void pauseEnds() override;
 
     // After a modal box has closed: the window is active again, with the focus where it was.
-    void modalClosed();
+    void boxClosed() override;
 
     // The player asks to close the window. With no handler running, the window closes now.
-    // Otherwise the close takes effect when the running handler has returned: the boxes open
-    // now end as if closed, the boxes the handler opens from now on give their answer at once,
-    // and no further event runs a handler. Close requests from the window system come here,
-    // those that Qt would drop while a box is open included.
+    // Otherwise the close takes effect when the running handler has returned, which it does
+    // at once: the pause running now ends, the boxes open now end as if closed, the pauses and
+    // boxes the handler comes to from now on return at once, and no further event runs a
+    // handler. Close requests from the window system come here, those that Qt would drop while
+    // a box is open included.
     void requestClose();
-    // The player has asked to close the window: from then on no handler runs and no box waits.
-    bool closeRequested() const { return closeRequested_; }
+    // The player has asked to close the window: from then on no handler runs and no pause or
+    // box waits.
+    bool closeRequested() const override { return closeRequested_; }
 
     TForm1& form() const { return form_; }
     const std::string& applicationTitle() const { return title_; }
@@ -124,6 +132,8 @@ private:
         void (TForm1::*onTimer)() = nullptr;
         QTimer* timer = nullptr;
         bool held = false; // its tick's error display is open
+        bool due = false;  // a tick came due in a pause; stopped until the pause ends
+        bool late = false; // that tick is on its way, at once, before the interval resumes
     };
 
     void build();
@@ -137,7 +147,6 @@ private:
     const PaintedItem* findPainted(std::string_view name) const;
 
     TForm1& form_;
-    Platform& platform_;
     std::string title_;
     std::vector<PaintedItem> painted_;
     std::vector<WindowedItem> windowed_;
@@ -146,6 +155,7 @@ private:
     QRegion changed_;   // changed in the running sync
     QRegion unpainted_; // changed, and not painted since
     int running_ = 0;   // handlers running, the one inside a box's event loop included
+    int pausing_ = 0;   // pauses running, one inside another's box included
     bool closeRequested_ = false;
     std::unique_ptr<CloseRequestWatch> closeWatch_;
 };

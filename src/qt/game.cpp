@@ -19,10 +19,14 @@ int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch)
     const std::string title = applicationTitle(argc > 0 ? argv[0] : "P_Kelvarn");
     QtPlatform platform(title);
     TForm1 form(platform);
-    FormView view(form, platform, title);
+    FormView view(form, title);
+    // The pauses and boxes show the window's screen and end when the player closes it.
+    platform.attach(&view);
     if (watch) watch(view);
     view.show();
-    return app.exec();
+    const int status = QApplication::exec();
+    platform.attach(nullptr);
+    return status;
 }
 
 } // namespace kelvarn

@@ -1,13 +1,14 @@
 #include "qt/qt_platform.h"
 
-#include "qt/form_view.h"
+#include "qt/game_screen.h"
 #include "qt/text.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 
 #include <chrono>
 
@@ -15,19 +16,44 @@ namespace kelvarn {
 
 QtPlatform::QtPlatform(std::string applicationTitle) : title_(std::move(applicationTitle)) {}
 
+bool QtPlatform::closing() const {
+    return screen_ && screen_->closeRequested();
+}
+
 void QtPlatform::Sleep(int ms) {
-    // Everything the handler changed so far is on screen before the thread blocks.
-    if (view_) view_->showNow();
-    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+    // Once the player has asked to close the window, the running handler hurries to its end.
+    if (closing()) return;
+    // Everything the handler changed so far is on screen before the pause.
+    if (screen_) screen_->showNow();
+    if (ms <= 0) return;
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    if (screen_) screen_->pauseBegins();
+    // Wakes the loop at the end; the loop also wakes for each event it handles, so a close
+    // request ends the pause as soon as it has come in.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        if (closing()) break;
+        const Clock::duration left = end - Clock::now();
+        if (left <= Clock::duration::zero()) break;
+        if (!wake.isActive())
+            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    if (screen_) screen_->pauseEnds();
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
     // Once the player has asked to close the window, a box is closed as soon as it opens.
-    if (view_ && view_->closeRequested()) return;
-    if (view_) view_->sync();
+    if (closing()) return;
+    if (screen_) screen_->sync();
     {
         QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
-                        view_);
+                        screen_ ? screen_->boxParent() : nullptr);
         // Centred on the screen, not on the window.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             box.adjustSize();
@@ -35,17 +61,17 @@ void QtPlatform::ShowMessage(const std::string& text) {
         }
         box.exec();
     }
-    if (view_) view_->modalClosed();
+    if (screen_) screen_->boxClosed();
 }
 
 std::string QtPlatform::InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& deflt) {
-    if (view_ && view_->closeRequested()) return deflt;
-    if (view_) view_->sync();
+    if (closing()) return deflt;
+    if (screen_) screen_->sync();
     bool ok = false;
     QString typed;
     {
-        QInputDialog dialog(view_);
+        QInputDialog dialog(screen_ ? screen_->boxParent() : nullptr);
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setWindowTitle(toDisplay(caption));
         dialog.setLabelText(toDisplay(prompt));
@@ -53,7 +79,7 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
         ok = dialog.exec() == QDialog::Accepted;
         typed = dialog.textValue();
     }
-    if (view_) view_->modalClosed();
+    if (screen_) screen_->boxClosed();
     if (!ok) return deflt;
     return fromDisplay(typed);
 }

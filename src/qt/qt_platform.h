@@ -1,4 +1,5 @@
-// The game's platform on Qt: blocking pauses, modal boxes and a clock-seeded random source.
+// The game's platform on Qt: pauses that keep the window alive, modal boxes and a clock-seeded
+// random source.
 #pragma once
 
 #include "app/platform.h"
@@ -9,19 +10,22 @@
 
 namespace kelvarn {
 
-class FormView;
+class GameScreen;
 
 class QtPlatform : public Platform {
 public:
     // `applicationTitle` is the caption of the message boxes.
     explicit QtPlatform(std::string applicationTitle);
 
-    // The window whose screen the pauses and boxes show first; FormView attaches itself.
-    void attach(FormView* view) { view_ = view; }
-    FormView* view() const { return view_; }
+    // The window whose screen the pauses and boxes show first (nullptr: none).
+    void attach(GameScreen* screen) { screen_ = screen; }
+    GameScreen* screen() const { return screen_; }
 
-    // Shows the screen as it stands, then blocks the thread: keys and clicks stay queued and
-    // no timer ticks until the pause is over.
+    // Shows the screen as it stands, then waits for `ms` milliseconds (at least, and at most
+    // about one more) in an event loop of its own that handles everything but the player's
+    // input: the window repaints and answers the window manager, while keys and clicks stay
+    // queued for after the running handler. No game timer ticks during the pause. Once the
+    // player has asked to close the window, a pause ends at once and later ones do not wait.
     void Sleep(int ms) override;
     // A modal box with the application's title, the text, no icon and one OK button.
     void ShowMessage(const std::string& text) override;
@@ -35,8 +39,10 @@ public:
     std::uint32_t seed() const { return seed_; }
 
 private:
+    bool closing() const;
+
     std::string title_;
-    FormView* view_ = nullptr;
+    GameScreen* screen_ = nullptr;
     std::uint32_t seed_ = 0;
     std::mt19937 generator_;
 };

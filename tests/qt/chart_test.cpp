@@ -112,7 +112,7 @@ TEST_F(Chart, PlottedWhileHiddenShowsTheSameWhenItAppears) {
     const double low = chart()->valueAxis()->min(), high = chart()->valueAxis()->max();
 
     TForm1 hiddenForm(platform);
-    FormView hiddenView(hiddenForm, platform, "P_kelvarn");
+    FormView hiddenView(hiddenForm, "P_kelvarn");
     hiddenView.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hiddenView));
     hiddenForm.Chart1.Title = form.Chart1.Title;

@@ -67,7 +67,7 @@ class InstantPauses : public QtPlatform {
 public:
     using QtPlatform::QtPlatform;
     void Sleep(int ms) override {
-        if (view()) view()->showNow();
+        if (screen()) screen()->showNow();
         paused += ms;
     }
     int paused = 0;
@@ -146,9 +146,10 @@ protected:
     StoryDir story;
     InstantPauses platform{applicationTitle("/usr/games/P_Kelvarn")};
     TForm1 form{platform};
-    FormView view{form, platform, applicationTitle("/usr/games/P_Kelvarn")};
+    FormView view{form, applicationTitle("/usr/games/P_Kelvarn")};
 
     void SetUp() override {
+        platform.attach(&view);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }

@@ -60,7 +60,7 @@ TEST(PicturesAtStart, EveryPictureHasItsOwnSize) {
     StoryDir story;
     FakePlatform platform;
     TForm1 form(platform);
-    FormView view(form, platform, "P_kelvarn");
+    FormView view(form, "P_kelvarn");
     for (const layout::Control& c : layout::controls) {
         if (c.kind != layout::Kind::Picture) continue;
         c.core(form).Visible = true;
@@ -76,7 +76,7 @@ TEST(LabelSize, FollowsTheCaptionFromTheCornerAndKeepsItsSmallSizeWhenEmpty) {
     StoryDir story;
     FakePlatform platform;
     TForm1 form(platform);
-    FormView view(form, platform, "P_kelvarn");
+    FormView view(form, "P_kelvarn");
     EXPECT_EQ(view.painted("labentername").rect, QRect(224, 192, 4, 18));
     EXPECT_EQ(view.painted("labexpl").rect, QRect(40, 400, 5, 22));
 
@@ -184,7 +184,7 @@ TEST(Repaint, AStepPaintsOnlyTheOldAndTheNewPlaceOfTheFigure) {
     StoryDir story;
     FakePlatform platform;
     TForm1 form(platform);
-    RecordingView view(form, platform, "P_kelvarn");
+    RecordingView view(form, "P_kelvarn");
     form.Backgroundout.Visible = true;
     form.player.Visible = true;
     form.player.Left = 200;

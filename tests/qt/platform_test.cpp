@@ -14,12 +14,10 @@ protected:
     StoryDir story;
     QtPlatform platform{applicationTitle("./P_Kelvarn")};
     TForm1 form{platform};
-    FormView view{form, platform, applicationTitle("./P_Kelvarn")};
-};
+    FormView view{form, applicationTitle("./P_Kelvarn")};
 
-TEST_F(QtPlatformTest, TheViewAttachesItself) {
-    EXPECT_EQ(platform.view(), &view);
-}
+    void SetUp() override { platform.attach(&view); }
+};
 
 TEST_F(QtPlatformTest, APauseShowsEveryChangeBeforeItBlocks) {
     view.show();

@@ -102,7 +102,7 @@ protected:
     StoryDir story;
     FakePlatform platform;
     TForm1 form{platform};
-    FormView view{form, platform, applicationTitle("/usr/games/P_Kelvarn")};
+    FormView view{form, applicationTitle("/usr/games/P_Kelvarn")};
     // Answers every modal box, so that none waits for a player.
     BoxAnswerer boxes;
 
