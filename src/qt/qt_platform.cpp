@@ -39,8 +39,7 @@ void QtPlatform::Sleep(int ms) {
         if (closing()) break;
         const Clock::duration left = end - Clock::now();
         if (left <= Clock::duration::zero()) break;
-        if (!wake.isActive())
-            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        if (!wake.isActive()) wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
     }
