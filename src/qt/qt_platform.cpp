@@ -1,6 +1,7 @@
 #include "qt/qt_platform.h"
 
 #include "qt/game_screen.h"
+#include "qt/held_input.h"
 #include "qt/text.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,10 @@
 
 namespace kelvarn {
 
-QtPlatform::QtPlatform(std::string applicationTitle) : title_(std::move(applicationTitle)) {}
+QtPlatform::QtPlatform(std::string applicationTitle)
+    : title_(std::move(applicationTitle)), heldInput_(std::make_unique<HeldInput>()) {}
+
+QtPlatform::~QtPlatform() = default;
 
 bool QtPlatform::closing() const {
     return screen_ && screen_->closeRequested();
@@ -29,9 +33,10 @@ void QtPlatform::Sleep(int ms) {
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    if (pausing_++ == 0) heldInput_->hold();
     if (screen_) screen_->pauseBegins();
     // Wakes the loop at the end; the loop also wakes for each event it handles, so a close
-    // request ends the pause as soon as it has come in.
+    // request ends the pause as soon as it has been handled.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -40,10 +45,15 @@ void QtPlatform::Sleep(int ms) {
         const Clock::duration left = end - Clock::now();
         if (left <= Clock::duration::zero()) break;
         if (!wake.isActive()) wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
+        // Every event, the player's input included, which is held for after the running
+        // handler (Qt's own exclusion of user input would hold back a close as well).
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     if (screen_) screen_->pauseEnds();
+    if (--pausing_ > 0) return;
+    // After a close the input made before it is not done any more.
+    if (closing()) heldInput_->drop();
+    heldInput_->release();
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {

@@ -5,17 +5,22 @@
 #include "app/platform.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
 namespace kelvarn {
 
 class GameScreen;
+class HeldInput;
 
 class QtPlatform : public Platform {
 public:
     // `applicationTitle` is the caption of the message boxes.
     explicit QtPlatform(std::string applicationTitle);
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     // The window whose screen the pauses and boxes show first (nullptr: none).
     void attach(GameScreen* screen) { screen_ = screen; }
@@ -23,9 +28,10 @@ public:
 
     // Shows the screen as it stands, then waits for `ms` milliseconds (at least, and at most
     // about one more) in an event loop of its own that handles everything but the player's
-    // input: the window repaints and answers the window manager, while keys and clicks stay
-    // queued for after the running handler. No game timer ticks during the pause. Once the
-    // player has asked to close the window, a pause ends at once and later ones do not wait.
+    // input: the window repaints and answers the window manager, while keys and clicks are held
+    // for after the running handler, in their order. No game timer ticks during the pause. Once
+    // the player has asked to close the window, a pause ends at once and later ones do not
+    // wait.
     void Sleep(int ms) override;
     // A modal box with the application's title, the text, no icon and one OK button.
     void ShowMessage(const std::string& text) override;
@@ -43,6 +49,8 @@ private:
 
     std::string title_;
     GameScreen* screen_ = nullptr;
+    std::unique_ptr<HeldInput> heldInput_;
+    int pausing_ = 0; // pauses running, one inside another's box included
     std::uint32_t seed_ = 0;
     std::mt19937 generator_;
 };
