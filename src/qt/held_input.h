@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -43,8 +44,9 @@ protected:
 
 private:
     struct Held {
-        QPointer<QObject> window;
-        std::unique_ptr<QEvent> event;
+        QPointer<QObject> receiver;
+        std::function<std::unique_ptr<QEvent>()> make;
+        bool spontaneous = false;
     };
 
     void handOn();
