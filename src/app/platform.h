@@ -1,4 +1,4 @@
-// The seam between the game and the machine: everything that blocks, asks the player or
+// The seam between the game and the machine: everything that pauses, asks the player or
 // depends on the clock.
 #pragma once
 
@@ -16,7 +16,8 @@ public:
 
 class Platform : public RandomSource {
 public:
-    // Blocks the thread; the screen shows every change made before the pause.
+    // Pauses the running handler for `ms` milliseconds: the screen shows every change made
+    // before the pause; no key, click or timer tick reaches the game until it is over.
     virtual void Sleep(int ms) = 0;
     // A modal message box with an OK button; returns when the player closes it.
     virtual void ShowMessage(const std::string& text) = 0;

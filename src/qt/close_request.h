@@ -1,8 +1,9 @@
 // Close requests that come from the window system while a modal box of the game is open.
 //
-// Qt drops a request to close a window that a modal box blocks. The game instead honours it once
-// the running handler has returned, so the request is caught where it comes in, before Qt
-// looks at it. Only X11 needs this; elsewhere nothing is watched.
+// Qt drops a request to close a window that a modal box blocks. The game instead honours it: the
+// box ends, the running handler hurries to its end and the window closes. So the request is
+// caught where it comes in, before Qt looks at it. Only X11 needs this; elsewhere nothing is
+// watched.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
