@@ -15,6 +15,7 @@
 #   input-box    while the code box of door 1 is open
 #   door2-pause  in door 2's five-second pause between its two screens
 #   ending       in the ending's twenty-second pause
+#   door2-box    while the code box of door 2 is open
 # Exit status 0: the game ended as it should; 1: it did not; 77: skipped (Xvfb or xdotool is
 # missing).
 set -uo pipefail
@@ -63,9 +64,12 @@ fail() {
     exit 1
 }
 
+ping_limit=${PING_LIMIT_MS:-1000}
+exit_limit=${EXIT_LIMIT_MS:-3000}
+
 now() { date +%s.%N; }
-# Seconds from $1 to now, to a tenth.
-since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+# Milliseconds from $1 to now.
+since_ms() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
 
 # A virtual screen of our own: Xvfb picks a free display number and tells it on a descriptor.
 # Servers that start at the same moment can take each other's socket, so the tests start theirs
@@ -214,13 +218,13 @@ hacking_screen() {
 # --- The close.
 
 close_at=""
+pinged=""
 close_window() {
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the close"
+    pinged=$("$probe" ping "$window" 30000) || fail "no answer to the ping within 30 s"
     close_at=$(now)
     "$probe" close "$window" || fail "the close request could not be sent"
 }
-
-least=0   # seconds the game must still run after the close: the rest of the running handler
 case "$case" in
 start)
     sleep 0.5
@@ -265,7 +269,6 @@ door2-pause)
     # The first screen takes 2.5 s, then the pause of 5 s.
     sleep 4
     close_window
-    least=2
     ;;
 ending)
     hacking_screen
@@ -275,7 +278,15 @@ ending)
     # The plan takes 4.5 s, then the pause of 20 s.
     sleep 7
     close_window
-    least=12
+    ;;
+door2-box)
+    land
+    outdoor
+    answer_box Codefield 384
+    wait_light 200 150 10 "the indoor map"
+    indoor
+    wait_box Codefield 30 >/dev/null
+    close_window
     ;;
 *)
     echo "unknown case \"$case\""
@@ -283,26 +294,27 @@ ending)
     ;;
 esac
 
-# The game ends by itself once the handler has returned; it may take the rest of a pause.
+# The game ends by itself at once: the running handler's pauses and boxes return at once.
 status=""
-for _ in $(seq 1 400); do
+for _ in $(seq 1 6000); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
+        took=$(since_ms "$close_at")
         wait "$game_pid"
         status=$?
         break
     fi
-    sleep 0.1
+    sleep 0.01
 done
 if [ -z "$status" ]; then
-    fail "still running $(since "$close_at") s after the close; open windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ',')"
+    fail "still running 60 s after the close; open windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ',')"
 fi
 game_pid=""
-took=$(since "$close_at")
 [ "$status" -eq 0 ] || fail "exit status $status"
 if grep -Eq 'Sanitizer|runtime error:|LeakSanitizer' "$work/stderr"; then
     fail "a sanitizer reported"
 fi
-if awk -v t="$took" -v l="$least" 'BEGIN { exit !(t < l) }'; then
-    fail "ended ${took} s after the close, before the running handler could have returned"
-fi
-echo "closed ($case): exit status 0, ${took} s after the close request"
+echo "closed ($case): exit status 0; the ping answered in ${pinged} ms, the game gone ${took} ms after the close request"
+awk -v p="$pinged" -v l="$ping_limit" 'BEGIN { exit !(p <= l) }' ||
+    fail "the ping was answered in ${pinged} ms, more than ${ping_limit} ms"
+awk -v t="$took" -v l="$exit_limit" 'BEGIN { exit !(t <= l) }' ||
+    fail "the game ended ${took} ms after the close request, more than ${exit_limit} ms"
