@@ -74,8 +74,9 @@ public:
 };
 
 enum class CloseBy {
-    Event,  // a close event sent to the window
-    Request // a close request from the window system, which Qt would drop under a box
+    Event,   // a close event sent to the window
+    Request, // a close request from the X11 window manager, which Qt would drop under a box
+    Window   // the window's own close, as Wayland's compositor asks for it
 };
 
 struct BoxCase {
@@ -92,8 +93,20 @@ struct BoxCase {
 void PrintTo(const BoxCase& c, std::ostream* os) {
     *os << c.name;
 }
+const char* closeName(CloseBy by) {
+    switch (by) {
+    case CloseBy::Event:
+        return "ByEvent";
+    case CloseBy::Request:
+        return "ByRequest";
+    case CloseBy::Window:
+        return "ByWindow";
+    }
+    return "";
+}
+
 void PrintTo(CloseBy by, std::ostream* os) {
-    *os << (by == CloseBy::Event ? "close event" : "close request");
+    *os << closeName(by);
 }
 
 void outdoorAt(TForm1& form, int left, int top) {
@@ -190,8 +203,10 @@ TEST_P(CloseWithABoxOpen, BoxEndsHandlerRunsToItsEndThenTheWindowCloses) {
         visibleAtClose = view.isVisible();
         if (by == CloseBy::Event)
             sendClose(view);
-        else
+        else if (by == CloseBy::Request)
             view.requestClose();
+        else
+            view.windowHandle()->close();
     });
     poll.start();
     if (c.key == Qt::Key_unknown) {
@@ -211,11 +226,11 @@ TEST_P(CloseWithABoxOpen, BoxEndsHandlerRunsToItsEndThenTheWindowCloses) {
 
 INSTANTIATE_TEST_SUITE_P(, CloseWithABoxOpen,
                          ::testing::Combine(::testing::ValuesIn(boxCases),
-                                            ::testing::Values(CloseBy::Event, CloseBy::Request)),
+                                            ::testing::Values(CloseBy::Event, CloseBy::Request,
+                                                              CloseBy::Window)),
                          [](const auto& param) {
-                             return std::string(std::get<0>(param.param).name) +
-                                    (std::get<1>(param.param) == CloseBy::Event ? "_ByEvent"
-                                                                                : "_ByRequest");
+                             return std::string(std::get<0>(param.param).name) + "_" +
+                                    closeName(std::get<1>(param.param));
                          });
 
 } // namespace

@@ -173,8 +173,9 @@ TEST_F(PauseTest, ATimerTheHandlerStopsAfterThePauseDoesNotTickLate) {
 }
 
 enum class CloseBy {
-    Event,  // a close event sent to the window
-    Request // a close request from the window system, caught before Qt sees it
+    Event,   // a close event sent to the window
+    Request, // a close request from the X11 window manager, caught before Qt sees it
+    Window   // the window's own close, as Wayland's compositor asks for it
 };
 
 class CloseInARealPause : public PauseTest, public ::testing::WithParamInterface<CloseBy> {};
@@ -190,8 +191,10 @@ TEST_P(CloseInARealPause, EndsItAndTheRemainingPausesReturnAtOnce) {
         if (GetParam() == CloseBy::Event) {
             QCloseEvent close;
             QApplication::sendEvent(view.windowHandle(), &close);
-        } else {
+        } else if (GetParam() == CloseBy::Request) {
             view.requestClose();
+        } else {
+            view.windowHandle()->close();
         }
     });
     QElapsedTimer clock;
@@ -210,11 +213,21 @@ TEST_P(CloseInARealPause, EndsItAndTheRemainingPausesReturnAtOnce) {
     EXPECT_LT(clock.elapsed(), 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(, CloseInARealPause, ::testing::Values(CloseBy::Event, CloseBy::Request),
-                         [](const auto& p) {
-                             return std::string(p.param == CloseBy::Event ? "ByEvent"
-                                                                          : "ByRequest");
-                         });
+std::string closeName(const ::testing::TestParamInfo<CloseBy>& info) {
+    switch (info.param) {
+    case CloseBy::Event:
+        return "ByEvent";
+    case CloseBy::Request:
+        return "ByRequest";
+    case CloseBy::Window:
+        return "ByWindow";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CloseInARealPause,
+                         ::testing::Values(CloseBy::Event, CloseBy::Request, CloseBy::Window),
+                         closeName);
 
 } // namespace
 } // namespace kelvarn::test
