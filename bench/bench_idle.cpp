@@ -1,6 +1,7 @@
 // Idle: the process's CPU time (all threads, user and system) while the window waits on the
-// title screen, and while the patrol walks on the outdoor map (Timer2/Timer3 at 100 ms),
-// against the wall time.
+// title screen, while the game pauses (as in the ending's long pause, with the patrol's timer
+// still on), and while the patrol walks on the outdoor map (Timer2/Timer3 at 100 ms), against
+// the wall time.
 //
 // usage: bench_idle [seconds]
 #include "bench_support.h"
@@ -15,11 +16,15 @@
 
 namespace {
 
+enum class Scene { Title, Pause, Patrol };
+
 // The share of one core used over `seconds` of the event loop, in percent.
-double idle(bool patrol, double seconds) {
+double idle(Scene scene, double seconds) {
     kelvarn::QtPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
-    if (patrol) bench::outdoorMap(form, true);
+    if (scene == Scene::Patrol) bench::outdoorMap(form, true);
+    // A timer the game leaves on during the pause holds its tick for the pause's end.
+    if (scene == Scene::Pause) form.Timer3.Enabled = true;
     kelvarn::FormView view(form, "P_kelvarn");
     platform.attach(&view);
     view.show();
@@ -30,16 +35,23 @@ double idle(bool patrol, double seconds) {
     const int patrolBefore = form.MovinGuard2.Left + form.MovinGuard1.Left;
     const double cpu = bench::cpuSeconds();
     const std::int64_t start = bench::nowNs();
-    QTimer::singleShot(static_cast<int>(seconds * 1000), qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    const int ms = static_cast<int>(seconds * 1000);
+    if (scene == Scene::Pause) {
+        platform.Sleep(ms);
+    } else {
+        QTimer::singleShot(ms, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
     const double wall = bench::msSince(start) / 1000;
     const double used = bench::cpuSeconds() - cpu;
-    if (patrol && form.MovinGuard2.Left + form.MovinGuard1.Left == patrolBefore) {
+    if (scene == Scene::Patrol && form.MovinGuard2.Left + form.MovinGuard1.Left == patrolBefore) {
         std::fprintf(stderr, "the patrol did not walk\n");
         std::exit(1);
     }
-    bench::note(std::string(patrol ? "idle, patrol walking: " : "idle, title screen: ") +
+    const char* names[] = {"idle, title screen: ", "idle, in a pause: ", "idle, patrol walking: "};
+    bench::note(std::string(names[static_cast<int>(scene)]) +
                 bench::format("%.1f ms CPU", used * 1000) + bench::format(" in %.2f s", wall));
+    platform.attach(nullptr);
     return 100 * used / wall;
 }
 
@@ -49,11 +61,15 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     QApplication app(argc, argv);
-    const double title = idle(false, seconds);
+    const double title = idle(Scene::Title, seconds);
     bench::row("Idle CPU, title screen", bench::format("%.3f %% of a core", title),
                bench::format("%.0f s wall", seconds), bench::format("%.5f x", title / 100),
                "<= 0.1 %", title <= 0.1);
-    const double patrol = idle(true, seconds);
+    const double pause = idle(Scene::Pause, seconds);
+    bench::row("Idle CPU, in a pause", bench::format("%.3f %% of a core", pause),
+               bench::format("%.0f s wall", seconds), bench::format("%.5f x", pause / 100),
+               "<= 0.1 %", pause <= 0.1);
+    const double patrol = idle(Scene::Patrol, seconds);
     bench::row("Idle CPU, patrol walking", bench::format("%.3f %% of a core", patrol),
                bench::format("%.0f s wall", seconds), bench::format("%.5f x", patrol / 100),
                "<= 1 %", patrol <= 1.0);

@@ -1,6 +1,6 @@
-// The game's own timing. The pause: Sleep(250) of the Qt platform against the time asked for.
-// The flight: the real Timer1 (1 ms, precise) with its 20 ms pause per pixel, 580 pixels,
-// against 11.6 s, the least it can take.
+// The game's own timing. The pause: Sleep(20) and Sleep(250) of the Qt platform against the time
+// asked for: never shorter, and at most a millisecond longer. The flight: the real Timer1 (1 ms,
+// precise) with its 20 ms pause per pixel, 580 pixels, against 11.6 s, the least it can take.
 //
 // usage: bench_timing [pauses] [flights]
 #include "bench_support.h"
@@ -17,11 +17,10 @@
 
 namespace {
 
-constexpr int pauseMs = 250;
 constexpr int flightPixels = 580;
 constexpr double flightFloorMs = flightPixels * 20.0;
 
-void pause(int count) {
+void pause(int pauseMs, int count) {
     kelvarn::QtPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
     kelvarn::FormView view(form, "P_kelvarn");
@@ -35,12 +34,16 @@ void pause(int count) {
         overshoot.push_back(bench::msSince(start) - pauseMs);
     }
     const double m = bench::median(overshoot);
-    bench::note("pause: " + std::to_string(count) + " pauses, overshoot " +
-                bench::format("%.3f", bench::percentile(overshoot, 0)) + ".." +
-                bench::format("%.3f ms", bench::percentile(overshoot, 100)));
-    bench::row("Pause Sleep(250), median", bench::format("%.3f ms", pauseMs + m),
-               bench::format("%.0f ms", pauseMs), bench::format("%.4f x", (pauseMs + m) / pauseMs),
-               "overshoot <= 1 ms", m <= 1.0);
+    const double least = bench::percentile(overshoot, 0);
+    bench::note("pause " + std::to_string(pauseMs) + " ms: " + std::to_string(count) +
+                " pauses, overshoot " + bench::format("%.3f", least) + ".." +
+                bench::format("%.3f ms", bench::percentile(overshoot, 100)) + ", 90th percentile " +
+                bench::format("%.3f ms", bench::percentile(overshoot, 90)));
+    platform.attach(nullptr);
+    bench::row("Pause Sleep(" + std::to_string(pauseMs) + "), median",
+               bench::format("%.3f ms", pauseMs + m), bench::format("%.0f ms", pauseMs),
+               bench::format("%.4f x", (pauseMs + m) / pauseMs), "never short, overshoot <= 1 ms",
+               least >= 0 && m <= 1.0);
 }
 
 // One flight from "Take Assignment" to the arrival on the outdoor map; its time in ms.
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    pause(pauses);
+    pause(20, pauses * 10);
+    pause(250, pauses);
 
     std::vector<double> times;
     for (int i = 0; i < flights; ++i)

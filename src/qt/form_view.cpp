@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <variant>
 
@@ -389,7 +390,9 @@ void FormView::syncTimers() {
         const TTimer& core = *item.core;
         // A timer the game stops loses the tick it owes; started again, it waits its interval.
         if (!core.Enabled) item.due = item.late = false;
-        if (item.late) continue;
+        // A late tick keeps its timer at once; so does a running tick (which a pause can make
+        // late) until it is done.
+        if (item.late || (&item == ticking_ && core.Enabled && !item.held)) continue;
         const int interval = std::max(0, core.Interval);
         if (item.timer->interval() != interval) item.timer->setInterval(interval);
         const bool run = core.Enabled && !item.held && !item.due;
@@ -466,9 +469,15 @@ void FormView::pauseBegins() {
 void FormView::pauseEnds() {
     if (--pausing_ > 0) return;
     for (TimerItem& item : timers_) {
-        if (!item.due) continue;
+        bool owes = item.due;
         item.due = false;
-        if (!item.core->Enabled || item.held) continue;
+        // The timer whose tick runs the pause does not tick inside its own tick, and Qt counts
+        // its interval from the pause's end; it owes a tick when its interval has passed since
+        // this one began.
+        if (&item == ticking_ && item.timer->isActive() && !item.late)
+            owes = std::chrono::steady_clock::now() - item.tickedAt >=
+                   std::chrono::milliseconds(item.core->Interval);
+        if (!owes || !item.core->Enabled || item.held) continue;
         // The tick it owes comes as soon as the event loop turns outside a pause: after the
         // running handler, or in a box it opens.
         item.late = true;
@@ -478,23 +487,26 @@ void FormView::pauseEnds() {
 
 void FormView::onTick(TimerItem& item) {
     if (pausing_ > 0) {
-        // Not in a pause: the tick waits for its end, and the timer with it.
+        // No tick in a pause: it waits for the pause's end, and the timer with it.
         item.timer->stop();
         item.due = true;
         item.late = false;
         return;
     }
-    if (item.late) {
-        // The late tick; from here the timer keeps its own interval again.
-        item.late = false;
-        item.timer->start(std::max(0, item.core->Interval));
-    }
+    // A late tick: once it is done, the timer keeps its own interval again, unless this tick too
+    // pauses past it.
+    item.late = false;
     if (!item.core->Enabled) {
         sync();
         return;
     }
     const auto onTimer = item.onTimer;
+    TimerItem* outer = ticking_;
+    ticking_ = &item;
+    item.tickedAt = std::chrono::steady_clock::now();
     dispatch([form = &form_, onTimer] { (form->*onTimer)(); }, &item);
+    ticking_ = outer;
+    syncTimers();
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {

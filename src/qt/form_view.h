@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,6 +135,7 @@ private:
         bool held = false; // its tick's error display is open
         bool due = false;  // a tick came due in a pause; stopped until the pause ends
         bool late = false; // that tick is on its way, at once, before the interval resumes
+        std::chrono::steady_clock::time_point tickedAt; // when its last tick began
     };
 
     void build();
@@ -152,10 +154,11 @@ private:
     std::vector<WindowedItem> windowed_;
     std::vector<TimerItem> timers_;
     ChartView* chart_ = nullptr;
-    QRegion changed_;   // changed in the running sync
-    QRegion unpainted_; // changed, and not painted since
-    int running_ = 0;   // handlers running, the one inside a box's event loop included
-    int pausing_ = 0;   // pauses running, one inside another's box included
+    QRegion changed_;              // changed in the running sync
+    QRegion unpainted_;            // changed, and not painted since
+    int running_ = 0;              // handlers running, the one inside a box's event loop included
+    int pausing_ = 0;              // pauses running, one inside another's box included
+    TimerItem* ticking_ = nullptr; // the timer whose tick runs now
     bool closeRequested_ = false;
     std::unique_ptr<CloseRequestWatch> closeWatch_;
 };

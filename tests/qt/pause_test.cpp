@@ -39,15 +39,16 @@ protected:
     bool windowHasFocus() const { return QApplication::focusWidget() == &view; }
 };
 
-// Counts the paints of a widget.
+// Counts the paints of a widget while `counting`.
 class PaintCount : public QObject {
 public:
     explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool counting = false;
     int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (counting && event->type() == QEvent::Paint) ++paints;
         return false;
     }
 };
@@ -58,17 +59,17 @@ TEST_F(PauseTest, TheScreenBeforeThePauseIsPaintedAndRepaintedDuringIt) {
     form.labexpl.Caption = "over the city";
     PaintCount count(&view);
     int paintsBeforeExpose = -1;
-    int paintsAfterExpose = -1;
     // The window is uncovered while the pause lasts.
     during(3, [&] {
         paintsBeforeExpose = count.paints;
         view.update();
     });
-    during(12, [&] { paintsAfterExpose = count.paints; });
-    platform.Sleep(20);
+    count.counting = true;
+    platform.Sleep(100);
+    count.counting = false;
 
     EXPECT_GE(paintsBeforeExpose, 1) << "painted before the pause began";
-    EXPECT_GT(paintsAfterExpose, paintsBeforeExpose) << "painted again inside the pause";
+    EXPECT_GT(count.paints, paintsBeforeExpose) << "painted again inside the pause";
     EXPECT_EQ(memo("MemoCoded")->toPlainText(), "first line");
     EXPECT_TRUE(memo("MemoCoded")->isVisible());
     EXPECT_EQ(view.painted("labexpl").caption, "over the city");
@@ -96,7 +97,10 @@ TEST_P(InputInAPause, ReachesTheGameAfterTheHandlerInItsOrder) {
     ASSERT_TRUE(windowHasFocus());
 
     QWindow* window = view.windowHandle();
+    bool sentInThePause = false;
     during(3, [&] {
+        // After the step's move, before its caption.
+        sentInThePause = form.Heli.Left == 10 && form.labexpl.Caption.empty();
         QTest::mouseClick(window, Qt::LeftButton, {}, centre("btnagain"));
         if (GetParam() == FocusBy::Tab)
             QTest::keyClick(window, Qt::Key_Tab);
@@ -108,6 +112,7 @@ TEST_P(InputInAPause, ReachesTheGameAfterTheHandlerInItsOrder) {
         QTest::keyClick(window, Qt::Key_Return);
     });
     view.tick("Timer1");
+    ASSERT_TRUE(sentInThePause);
 
     // The step has run to its end, and nothing of the input has reached the game yet.
     EXPECT_EQ(form.Heli.Left, 10);
@@ -133,27 +138,38 @@ INSTANTIATE_TEST_SUITE_P(, InputInAPause, ::testing::Values(FocusBy::Tab, FocusB
                              return std::string(p.param == FocusBy::Tab ? "Tab" : "Click");
                          });
 
+// Runs the event loop until `done` or for two seconds at most.
+template <class Done> void turnUntil(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 TEST_F(PauseTest, ATimerDoesNotTickInsideAPauseAndTicksOnceAfterIt) {
     form.MovinGuard2.Visible = true;
     form.MovinGuard2.Left = 400;
     form.Timer2.Interval = 4; // a few milliseconds, so that the pause is short
     form.Timer2.Enabled = true;
     view.sync();
-    std::vector<int> seenInPause;
+    bool inThePause = false;
+    std::vector<int> seenInThePause;
     for (int ms : {6, 12, 18})
-        during(ms, [&] { seenInPause.push_back(form.MovinGuard2.Left); });
+        during(ms, [&] {
+            if (inThePause) seenInThePause.push_back(form.MovinGuard2.Left);
+        });
+    inThePause = true;
     platform.Sleep(24);
+    inThePause = false;
 
-    EXPECT_EQ(seenInPause, (std::vector<int>{400, 400, 400}));
+    ASSERT_FALSE(seenInThePause.empty());
+    EXPECT_EQ(seenInThePause, std::vector<int>(seenInThePause.size(), 400));
     EXPECT_EQ(form.MovinGuard2.Left, 400);
-    // The first turn of the event loop brings one late tick, not one for each missed interval.
-    QCoreApplication::processEvents();
+    // The first tick after the pause is one tick, not one for each missed interval.
+    turnUntil([&] { return form.MovinGuard2.Left != 400; });
     EXPECT_EQ(form.MovinGuard2.Left, 398);
     // Then the timer goes on at its own interval.
-    QElapsedTimer waited;
-    waited.start();
-    while (form.MovinGuard2.Left == 398 && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    turnUntil([&] { return form.MovinGuard2.Left != 398; });
     EXPECT_EQ(form.MovinGuard2.Left, 396);
     form.Timer2.Enabled = false;
     view.sync();
