@@ -471,7 +471,7 @@ void FormView::onTick(TimerItem& item) {
 
 void FormView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const std::uint16_t key = virtualKey(event->key());
+    const std::uint16_t key = virtualKey(event->key(), event->modifiers());
     dispatch([this, key] { form_.FormKeyDown(key); });
     if (event->text().isEmpty()) return;
     char character = keyCharacter(event->text());
