@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <variant>
 
 namespace kelvarn {
@@ -159,9 +160,16 @@ void FormView::build() {
         switch (row.kind) {
         case layout::Kind::Edit: {
             auto* edit = new KeepsKeys<QLineEdit>(this);
+            // The game's boxes take text of any length.
+            edit->setMaxLength(std::numeric_limits<int>::max());
             TEdit* text = static_cast<TEdit*>(core);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [text](const QString& typed) { text->Text = fromDisplay(typed); });
+            // What the player types goes into the game, and is what the box now shows: a text
+            // the game sets later is written to the box whenever it differs from the typing.
+            const std::size_t index = windowed_.size();
+            connect(edit, &QLineEdit::textEdited, this, [this, text, index](const QString& typed) {
+                text->Text = fromDisplay(typed);
+                windowed_[index].text = text->Text;
+            });
             if (std::holds_alternative<OnKeyPress>(row.entry().event))
                 edit->installEventFilter(this);
             widget = edit;

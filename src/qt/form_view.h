@@ -113,7 +113,7 @@ private:
         const layout::Control* row = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
-        std::string text;         // edit boxes: the game's text last shown
+        std::string text;         // edit boxes: the text the box shows, as the game keeps it
         std::size_t lines = 0;    // memos: lines shown since the last clear
         std::uint64_t clears = 0; // memos: the clear count last seen
         bool started = false;     // memos: the lines at start are shown
