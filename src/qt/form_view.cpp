@@ -534,6 +534,17 @@ QWidget* FormView::control(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<QRect> FormView::readingOnScreen() const {
+    std::vector<QRect> shown;
+    for (const WindowedItem& item : windowed_) {
+        const layout::Kind kind = item.row->kind;
+        if ((kind != layout::Kind::Memo && kind != layout::Kind::Chart) || item.widget->isHidden())
+            continue;
+        shown.emplace_back(mapToGlobal(item.widget->pos()), item.widget->size());
+    }
+    return shown;
+}
+
 const FormView::PaintedItem* FormView::findPainted(std::string_view name) const {
     for (const PaintedItem& item : painted_)
         if (item.row->name == name) return &item;

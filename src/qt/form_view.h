@@ -67,6 +67,9 @@ public:
     // The widget of a control with a window of its own (edit box, button, memo, chart), or
     // nullptr. Each widget's objectName is its control's name.
     QWidget* control(std::string_view name) const;
+    // Where the visible memos and the chart stand on the screen: what the player reads while a
+    // box asks for a code.
+    std::vector<QRect> readingOnScreen() const;
     ChartView* chartView() const { return chart_; }
 
     // A label or picture as the window paints it.
