@@ -187,7 +187,9 @@ void FormView::build() {
         }
         case layout::Kind::Memo: {
             auto* memo = new KeepsKeys<QPlainTextEdit>(this);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A memo that holds more than it shows says so and lets the player scroll to the
+            // rest: the explanation of the cube puzzle ends in the formula colours.
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -206,7 +208,10 @@ void FormView::build() {
         widget->setObjectName(qname(row.name));
         accessibility::describe(widget, row.name);
         if (row.kind != layout::Kind::Chart) {
-            widget->setFont(pixelFont(row.fontFamily, row.fontPixels));
+            QFont font = pixelFont(row.fontFamily, row.fontPixels);
+            // Whole-pixel glyph widths fit more words on a memo's rows.
+            if (row.kind == layout::Kind::Memo) font.setHintingPreference(QFont::PreferFullHinting);
+            widget->setFont(font);
             setColours(widget, row);
         }
         widget->hide();
