@@ -34,8 +34,8 @@ void placeBeside(QDialog& box, const FormView& view) {
         clear.push_back(toRect(r));
     const QPoint centred = view.frameGeometry().center() - QPoint(size.width(), size.height()) / 2;
     const placement::Point at =
-        placement::placeBox(toRect(screen->availableGeometry()), clear, size.width(),
-                            size.height(), {centred.x(), centred.y()});
+        placement::placeBox(toRect(screen->availableGeometry()), clear, size.width(), size.height(),
+                            {centred.x(), centred.y()});
     box.move(at.x, at.y);
 }
 
