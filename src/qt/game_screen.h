@@ -2,7 +2,9 @@
 // knows the window only through this; the window knows nothing of the platform.
 #pragma once
 
-#include <QtGlobal>
+#include <QRect>
+
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -21,6 +23,9 @@ public:
     virtual void showNow() = 0;
     // The window that the boxes belong to.
     virtual QWidget* boxParent() = 0;
+    // Where the visible memos and the chart stand on the screen: what the player reads while a
+    // box asks for a code.
+    virtual std::vector<QRect> readingOnScreen() const = 0;
     // The player has asked to close the window: pauses and boxes from now on return at once,
     // and a running pause ends.
     virtual bool closeRequested() const = 0;

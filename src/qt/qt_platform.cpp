@@ -3,6 +3,7 @@
 #include "qt/game_screen.h"
 #include "qt/held_input.h"
 #include "qt/text.h"
+#include "view/placement.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,8 +13,36 @@
 #include <QTimer>
 
 #include <chrono>
+#include <vector>
 
 namespace kelvarn {
+
+namespace {
+
+placement::Rect toRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// A code box opens where it covers neither the codefield memo nor the chart, from which the
+// player reads the code, and stays on the screen; otherwise it would open centred on the window.
+void placeBeside(QDialog& box, const QWidget& window, const std::vector<QRect>& reading) {
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    box.adjustSize();
+    // The box gets a frame as the window has one.
+    const QSize size = box.size() + window.frameGeometry().size() - window.geometry().size();
+    std::vector<placement::Rect> clear;
+    for (const QRect& r : reading)
+        clear.push_back(toRect(r));
+    const QPoint centred =
+        window.frameGeometry().center() - QPoint(size.width(), size.height()) / 2;
+    const placement::Point at =
+        placement::placeBox(toRect(screen->availableGeometry()), clear, size.width(), size.height(),
+                            {centred.x(), centred.y()});
+    box.move(at.x, at.y);
+}
+
+} // namespace
 
 QtPlatform::QtPlatform(std::string applicationTitle)
     : title_(std::move(applicationTitle)), heldInput_(std::make_unique<HeldInput>()) {}
@@ -85,6 +114,7 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
         dialog.setWindowTitle(toDisplay(caption));
         dialog.setLabelText(toDisplay(prompt));
         dialog.setTextValue(toDisplay(deflt));
+        if (screen_) placeBeside(dialog, *screen_->boxParent(), screen_->readingOnScreen());
         ok = dialog.exec() == QDialog::Accepted;
         typed = dialog.textValue();
     }
