@@ -16,6 +16,9 @@
 #   door2-pause  in door 2's five-second pause between its two screens
 #   ending       in the ending's twenty-second pause
 #   door2-box    while the code box of door 2 is open
+#   input        after keys and clicks made in the pause of "Decode": a click on "Your
+#                Assignment", Enter on the window, Tab, a codename typed and Enter in its box
+#                reach the game after the pause, in their order
 # Exit status 0: the game ended as it should; 1: it did not; 77: skipped (Xvfb or xdotool is
 # missing).
 set -uo pipefail
@@ -277,6 +280,26 @@ ending)
     keys Return
     # The plan takes 4.5 s, then the pause of 20 s.
     sleep 7
+    close_window
+    ;;
+input)
+    briefing
+    click 290 42                                        # Show Message
+    wait_light 290 194 10 "\"Decode\""
+    click 300 194                                       # Decode: 3.5 s of pauses
+    wait_light 282 362 10 "\"Your Assignment\""
+    click 290 362                                       # Your Assignment, held
+    keys Return Tab                                     # the codename prompt, its box
+    xdotool type --delay 5 Kit
+    keys Return                                         # the codename step again
+    sleep 1
+    # Nothing of it has reached the game while "Decode" pauses.
+    light 282 362 || fail "\"Your Assignment\" ran inside the pause"
+    # The assignment (which hid its button and gave the window the focus), then the prompt and
+    # the codename step: "Take Assignment" and "Show Message" are shown, the box is hidden.
+    wait_light 274 242 20 "\"Take Assignment\""
+    wait_light 282 42 10 "\"Show Message\" of the codename step"
+    ! light 300 222 || fail "the codename box is still shown"
     close_window
     ;;
 door2-box)
