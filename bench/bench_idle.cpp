@@ -10,11 +10,20 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdlib>
 
 namespace {
+
+// Runs the event loop for `ms` milliseconds. (Not QCoreApplication::quit, which closes the
+// windows, and a closed window's pauses no longer wait.)
+void run(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 enum class Scene { Title, Pause, Patrol };
 
@@ -29,19 +38,16 @@ double idle(Scene scene, double seconds) {
     platform.attach(&view);
     view.show();
     // The first paints are start-up, not idling.
-    QTimer::singleShot(500, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    run(500);
 
     const int patrolBefore = form.MovinGuard2.Left + form.MovinGuard1.Left;
     const double cpu = bench::cpuSeconds();
     const std::int64_t start = bench::nowNs();
     const int ms = static_cast<int>(seconds * 1000);
-    if (scene == Scene::Pause) {
+    if (scene == Scene::Pause)
         platform.Sleep(ms);
-    } else {
-        QTimer::singleShot(ms, qApp, &QCoreApplication::quit);
-        QCoreApplication::exec();
-    }
+    else
+        run(ms);
     const double wall = bench::msSince(start) / 1000;
     const double used = bench::cpuSeconds() - cpu;
     if (scene == Scene::Patrol && form.MovinGuard2.Left + form.MovinGuard1.Left == patrolBefore) {
