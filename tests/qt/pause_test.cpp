@@ -138,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(, InputInAPause, ::testing::Values(FocusBy::Tab, FocusB
                              return std::string(p.param == FocusBy::Tab ? "Tab" : "Click");
                          });
 
+// A box that the handler opens after the pause blocks the window: the input made in the pause
+// reaches the window while the box is open, and the box keeps it from the game.
+TEST_F(PauseTest, InputMadeInAPauseBeforeABoxIsKeptFromTheGameByTheBox) {
+    BoxAnswerer boxes;
+    QWindow* window = view.windowHandle();
+    during(3, [&] { QTest::keyClick(window, Qt::Key_Return); });
+    platform.Sleep(20);
+    platform.ShowMessage("you have been spotted!");
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(form.edtentername.Visible) << "Enter on the window reached the game";
+    EXPECT_FALSE(form.labentername.Visible);
+}
+
 // Runs the event loop until `done` or for two seconds at most.
 template <class Done> void turnUntil(Done done) {
     QElapsedTimer waited;
