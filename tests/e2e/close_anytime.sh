@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Closing the window at any moment ends the game with exit status 0 and nothing on standard
-# error from a sanitizer, once the handler that runs has returned. The real program runs on a
-# virtual X server; keys and clicks come from xdotool, the close request from kelvarn-xprobe, as
-# a window manager sends it when the player closes the window through its frame.
+# The window stays alive at any moment, and closing it at any moment ends the game at once with
+# exit status 0 and nothing on standard error from a sanitizer. The real program runs on a
+# virtual X server; keys and clicks come from xdotool; the ping (are you alive?) and the close
+# request come from kelvarn-xprobe, as a window manager sends them when it checks the window and
+# when the player closes the window through its frame. Just before the close the window is
+# pinged: the answer must come within PING_LIMIT_MS (default 1000), and the game must be gone
+# within EXIT_LIMIT_MS (default 3000) of the close request. Both limits are generous, for a
+# loaded machine and the sanitizer build; the figures measured are printed.
 #
 #   close_anytime.sh GAME XPROBE STORY CASE
 #
