@@ -1,6 +1,5 @@
 // The helicopter approach: one pixel a tick over the city, six captions, then the outdoor map.
 #include "app/form.h"
-#include "infiltration/places.h"
 
 #include <array>
 
@@ -41,8 +40,7 @@ void TForm1::Timer1Timer() {
         Backgroundout.Visible = true;
         Boston.Visible = false;
         Heli.Visible = false;
-        player.Left = startLeft;
-        player.Top = startTop;
+        toStartPoint();
         player.Visible = true;
         MovinGuard2.Visible = true;
         Timer2.Enabled = true;

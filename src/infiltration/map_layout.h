@@ -20,10 +20,6 @@ inline constexpr int mapTop = 0;
 inline constexpr int mapPictureWidth = 826;
 inline constexpr int mapPictureHeight = 450;
 
-// The last window column that each map control shows; the floor goes on beyond it.
-inline constexpr int outdoorMapRightEdge = 672;
-inline constexpr int indoorMapRightEdge = 680;
-
 // The grey floor; everything around it is the black frame.
 inline constexpr PixelRect mapFloor{122, 748, 5, 444};
 

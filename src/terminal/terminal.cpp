@@ -57,10 +57,10 @@ void TForm1::Formula(int number, std::int32_t& value) {
 char TForm1::Character(std::int32_t value) { return letterFor(value); }
 
 void TForm1::openPuzzle(char key) {
-    if (key != ' ' || labBegin.Caption != "Press Space") return;
+    if (key != ' ' || !spaceOpensPuzzle()) return;
     Cubexpl.Visible = true;
     labBegin.Visible = false;
-    labBegin.Caption = "Press Enter";
+    labBegin.Caption = pressEnter;
     for (TEdit* box : {&Formula1, &Formula2, &Formula3, &Formula4, &Formula5, &Formula6})
         box->Visible = true;
     for (TEdit* box : {&Cube1, &Cube2, &Cube3, &Cube4, &Cube5, &Cube6}) box->Visible = true;
