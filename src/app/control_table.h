@@ -8,6 +8,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -120,6 +121,15 @@ inline constexpr std::array<GlobalEntry, 13> globalTable{{
     {"CubeFile", &TForm1::CubeFile},
     {"PlanLine", &TForm1::PlanLine},
 }};
+
+// The field of the control with this name, of the kind T (TEdit, TLabel, ...). Meant for
+// constant expressions, where a name that is no control of that kind does not compile.
+template <class T> constexpr T TForm1::*controlNamed(std::string_view name) {
+    for (const ControlEntry& entry : controlTable)
+        if (entry.name == name)
+            if (const auto* member = std::get_if<T TForm1::*>(&entry.member)) return *member;
+    throw std::logic_error("no control of this kind has this name");
+}
 
 // The entry of the control or global with this name (names are matched exactly), or nullptr.
 const ControlEntry* findControl(std::string_view name);

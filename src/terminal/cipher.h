@@ -1,5 +1,6 @@
-// The cube cipher: six colour names, the 24 cube numbers and a random source give six
-// characters. Nothing here knows the window.
+// The cube cipher's rules: the colour check, the pairing and formula tables, the draws and the
+// letters. Nothing here knows the window; getpasswordClick runs them in their order over the
+// texts of the formula boxes, the 24 cube numbers and the platform's random source.
 #pragma once
 
 #include "app/platform.h"
@@ -78,13 +79,5 @@ void evaluateFormula(int number, std::int32_t& value, const CubeGrid& cube, Rand
 
 // 1..26 give 'A'..'Z'; every other value a space.
 char letterFor(std::int32_t value);
-
-struct CipherResult {
-    std::string characters; // six
-    bool colourCheckFailed = false;
-};
-
-// The whole cipher, after the numbers are read: the colour check, the draws, the six letters.
-CipherResult computePassword(const BoxTexts& texts, const CubeGrid& cube, RandomSource& random);
 
 } // namespace kelvarn
