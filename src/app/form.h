@@ -27,7 +27,7 @@ inline constexpr const char* pressSpace = "Press Space";
 // The note on the codefield, as Memcode holds it at start: its sentences broken into the memo's
 // lines (a line that ends inside a sentence keeps its blank), then a rule and an empty line.
 // Door 2 writes the same note again, as one header line.
-inline constexpr std::array<const char*, 8> codefieldNote{
+inline constexpr auto codefieldNote = std::to_array<const char*>({
     "We analysed the codefield.",
     "You should see 3 columns with ",
     "numbers in a few seconds.",
@@ -36,7 +36,7 @@ inline constexpr std::array<const char*, 8> codefieldNote{
     "See if you can find the right one!",
     "-----------------------------------------------------------",
     "",
-};
+});
 
 class TForm1 {
 public:

@@ -12,7 +12,7 @@ constexpr int stepPause = 20;
 constexpr int hideCaptionLeft = 575;
 
 // The flight positions at which the explanation lines appear, line 1 first.
-constexpr std::array<int, 6> captionLefts{10, 110, 220, 330, 440, 540};
+constexpr auto captionLefts = std::to_array({10, 110, 220, 330, 440, 540});
 
 } // namespace
 

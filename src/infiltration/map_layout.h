@@ -31,7 +31,7 @@ struct MapBlock {
     PixelRect rect;
 };
 
-inline constexpr std::array<MapBlock, 16> mapBlocks{{
+inline constexpr auto mapBlocks = std::to_array<MapBlock>({
     {"top bar", Applies::Always, {264, 392, 41, 59}},
     {"corner block", Applies::Always, {375, 409, 60, 102}},
     {"upper-left block", Applies::Always, {164, 260, 74, 136}},
@@ -54,7 +54,7 @@ inline constexpr std::array<MapBlock, 16> mapBlocks{{
     {"bottom-right block, lower rows",
      Applies::Indoor,
      {592, mapFloor.right, 425, mapFloor.bottom}},
-}};
+});
 
 constexpr bool onMap(Applies maps, Map map) {
     return maps == Applies::Always || (maps == Applies::Outdoor) == (map == Map::Outdoor);

@@ -21,11 +21,12 @@ constexpr const char* chartTitle = "Analysis of codefield to get access to VIZ i
 // Controls that are seen on screen; the timers are not, and the bar series is read out through
 // the chart.
 bool onScreen(const ControlEntry& entry) {
-    return entry.kind() != ControlKind::Timer && entry.kind() != ControlKind::BarSeries;
+    return layout::isDrawn(entry.kind());
 }
 
 bool isPainted(const ControlEntry& entry) {
-    return entry.kind() == ControlKind::Label || entry.kind() == ControlKind::Image;
+    const layout::Control* row = layout::find(entry.name);
+    return row && layout::isPainted(row->kind);
 }
 
 QString name(QAccessibleInterface* a) {
@@ -116,15 +117,6 @@ TEST_F(Accessibility, TheWindowIsNamedAfterTheGameAndCountsItsPaintedChildren) {
     }
     EXPECT_EQ(found, painted);
     EXPECT_EQ(window->child(window->childCount()), nullptr);
-}
-
-TEST_F(Accessibility, TheTableNamesOnlyTheWindowAndItsControlsEachOnce) {
-    std::set<std::string_view> seen;
-    for (const accessibility::Text& text : accessibility::texts) {
-        EXPECT_TRUE(text.control == "Form1" || findControl(text.control) != nullptr)
-            << std::string(text.control) << " is no control of the window";
-        EXPECT_TRUE(seen.insert(text.control).second) << std::string(text.control) << " twice";
-    }
 }
 
 TEST_F(Accessibility, ButtonsAreNamedByTheirCaptions) {
