@@ -203,20 +203,11 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
     return nullptr;
 }
 
-} // namespace
-
-void install() {
-    QAccessible::installFactory(factory);
-}
-
-void describe(QWidget* widget, std::string_view control) {
-    widget->setAccessibleName(tableName(control));
-    widget->setAccessibleDescription(tableDescription(control));
-}
-
-void paintedChanged(FormView& view, std::string_view control, bool visibilityChanged,
-                    bool captionChanged) {
-    if ((!visibilityChanged && !captionChanged) || !QAccessible::isActive()) return;
+// Tells a screen reader that a painted label or picture was shown or hidden, or that a label's
+// caption changed. With none listening, Qt would drop the events.
+void notifyPainted(FormView& view, std::string_view control, bool visibilityChanged,
+                   bool captionChanged) {
+    if (!QAccessible::isActive()) return;
     QAccessibleInterface* window = interfaceOf(&view);
     if (!window) return;
     const auto painted = static_cast<int>(paintedEntries().size());
@@ -234,6 +225,24 @@ void paintedChanged(FormView& view, std::string_view control, bool visibilityCha
         }
         return;
     }
+}
+
+void describe(QWidget* widget, std::string_view control) {
+    widget->setAccessibleName(tableName(control));
+    widget->setAccessibleDescription(tableDescription(control));
+}
+
+} // namespace
+
+void attach(FormView& view) {
+    QAccessible::installFactory(factory);
+    describe(&view, layout::windowTitle);
+    for (const layout::Control& row : layout::controls)
+        if (QWidget* widget = view.control(row.name)) describe(widget, row.name);
+    QObject::connect(&view, &FormView::paintedChanged, &view,
+                     [&view](std::string_view control, bool shownOrHidden, bool captionChanged) {
+                         notifyPainted(view, control, shownOrHidden, captionChanged);
+                     });
 }
 
 std::string_view paintedControl(const QAccessibleInterface* candidate) {

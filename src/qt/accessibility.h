@@ -4,9 +4,11 @@
 //
 // The edit boxes, buttons and memos carry their name and description as widgets. The window's
 // accessible interface lists the painted labels and pictures as children of its own after its
-// widgets: a label is named by its caption (by the table while its caption is empty), a picture
+// widgets: a label is named by its caption (by its row while its caption is empty), a picture
 // by what it shows. The chart is named by its title once it shows bars, and its description
 // reads the bars out.
+//
+// The window knows nothing of this: accessibility reads the window and listens to it.
 #pragma once
 
 #include <QtGlobal>
@@ -15,7 +17,6 @@
 
 QT_BEGIN_NAMESPACE
 class QAccessibleInterface;
-class QWidget;
 QT_END_NAMESPACE
 
 namespace kelvarn {
@@ -24,18 +25,11 @@ class FormView;
 
 namespace accessibility {
 
-// Gives Qt the accessible interfaces of the window and of the chart. Idempotent; FormView calls
-// it before it builds its controls.
-void install();
-
-// A windowed control's name and description from its layout row; the window's own beside its
-// title.
-void describe(QWidget* widget, std::string_view control);
-
-// Tells a screen reader that a painted label or picture was shown or hidden, or that a label's
-// caption changed.
-void paintedChanged(FormView& view, std::string_view control, bool visibilityChanged,
-                    bool captionChanged);
+// Makes the window accessible, before it is first shown: gives Qt the accessible interfaces of
+// the window and of the chart, names and describes the window and each of its widgets from the
+// layout, and from then on tells a screen reader when the window shows or hides a painted label
+// or picture or changes a label's caption.
+void attach(FormView& view);
 
 // The painted control whose interface this is, or empty when it is none.
 std::string_view paintedControl(const QAccessibleInterface* candidate);

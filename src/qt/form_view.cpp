@@ -1,7 +1,6 @@
 #include "qt/form_view.h"
 
 #include "app/dispatch.h"
-#include "qt/accessibility.h"
 #include "qt/chart_view.h"
 #include "qt/close_request.h"
 #include "view/layout.h"
@@ -109,8 +108,6 @@ void FormView::substituteFonts() {
 
 FormView::FormView(TForm1& form, Platform& platform, std::string applicationTitle, QWidget* parent)
     : QWidget(parent), form_(form), platform_(platform), title_(std::move(applicationTitle)) {
-    accessibility::install();
-    accessibility::describe(this, layout::windowTitle);
     substituteFonts();
     setWindowTitle(qname(layout::windowTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -196,7 +193,6 @@ void FormView::build() {
             break;
         }
         widget->setObjectName(qname(row.name));
-        accessibility::describe(widget, row.name);
         if (row.kind != layout::Kind::Chart) {
             widget->setFont(pixelFont(row.fontFamily, row.fontPixels));
             setColours(widget, row);
@@ -290,7 +286,8 @@ void FormView::syncPainted(PaintedItem& item) {
     const bool shownOrHidden = core.Visible != item.visible;
     item.visible = core.Visible;
     item.rect = rect;
-    accessibility::paintedChanged(*this, item.row->name, shownOrHidden, captionChanged);
+    if (shownOrHidden || captionChanged)
+        emit paintedChanged(item.row->name, shownOrHidden, captionChanged);
 }
 
 void FormView::syncWindowed(WindowedItem& item) {

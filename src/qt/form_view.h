@@ -90,6 +90,11 @@ public:
     // "MS Sans Serif" and "Arial" as Liberation Sans, the fonts with their metrics.
     static void substituteFonts();
 
+signals:
+    // A label or picture that the window paints was shown or hidden, or a label's caption
+    // changed (while syncing, after the change is in painted()).
+    void paintedChanged(std::string_view name, bool shownOrHidden, bool captionChanged);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -35,6 +35,12 @@ QString name(QAccessibleInterface* a) {
 
 class Accessibility : public ViewTest {
 protected:
+    // Wired as the game wires it, before the window is shown.
+    void SetUp() override {
+        accessibility::attach(view);
+        ViewTest::SetUp();
+    }
+
     QAccessibleInterface* windowInterface() { return QAccessible::queryAccessibleInterface(&view); }
 
     // A control's interface: its widget's, or for a painted one the window's child that stands
@@ -162,6 +168,35 @@ TEST_F(Accessibility, AControlIsInvisibleWhileHiddenAndStandsWhereItIsDrawn) {
     form.player.Top = 120;
     view.sync();
     EXPECT_EQ(player->rect(), onScreenRect(100, 120, 41, 41));
+}
+
+// Accessibility learns of the painted controls from the window, which tells its listeners each
+// time one is shown or hidden or a label gets a new caption, and only then. (Offscreen no screen
+// reader listens, so Qt drops what accessibility makes of it.)
+TEST_F(Accessibility, TheWindowTellsWhenAPaintedControlShowsHidesOrIsRecaptioned) {
+    std::vector<std::string> heard;
+    QObject::connect(&view, &FormView::paintedChanged, &view,
+                     [&heard](std::string_view control, bool shownOrHidden, bool captionChanged) {
+                         heard.push_back(std::string(control) + (shownOrHidden ? " shown/hidden" : "") +
+                                         (captionChanged ? " recaptioned" : ""));
+                     });
+
+    form.player.Visible = true;
+    form.edtentername.Visible = true; // a widget speaks for itself
+    view.sync();
+    form.Label3.Caption = "At 7:15 this morning we have intercepted a coded message:";
+    view.sync();
+    form.player.Left = 100; // moving is no news
+    view.sync();
+    view.sync();            // nor is a sync that changes nothing
+    form.player.Visible = false;
+    form.Label1.Caption = "Thank you for playing kelvarn";
+    form.Label1.Visible = false;
+    view.sync();
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"player shown/hidden", "Label3 recaptioned",
+                                               "Label1 shown/hidden recaptioned",
+                                               "player shown/hidden"}));
 }
 
 TEST_F(Accessibility, ThePointFindsTheTopmostVisibleControl) {
