@@ -39,6 +39,12 @@ fi
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: these packages are missing and only root can install them; run" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    echo "as root, or install sudo (apt-get install sudo) and give this user the right to use it." >&2
+    exit 1
+  fi
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive

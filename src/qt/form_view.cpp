@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 #include <variant>
 
 namespace kelvarn {
@@ -156,9 +157,16 @@ void FormView::build() {
         switch (row.kind) {
         case layout::Kind::Edit: {
             auto* edit = new KeepsKeys<QLineEdit>(this);
+            // The game's boxes take text of any length.
+            edit->setMaxLength(std::numeric_limits<int>::max());
             TEdit* text = static_cast<TEdit*>(core);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [text](const QString& typed) { text->Text = fromDisplay(typed); });
+            // What the player types goes into the game, and is what the box now shows: a text
+            // the game sets later is written to the box whenever it differs from the typing.
+            const std::size_t index = windowed_.size();
+            connect(edit, &QLineEdit::textEdited, this, [this, text, index](const QString& typed) {
+                text->Text = fromDisplay(typed);
+                windowed_[index].text = text->Text;
+            });
             if (std::holds_alternative<OnKeyPress>(row.entry().event))
                 edit->installEventFilter(this);
             widget = edit;
@@ -176,7 +184,9 @@ void FormView::build() {
         }
         case layout::Kind::Memo: {
             auto* memo = new KeepsKeys<QPlainTextEdit>(this);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A memo that holds more than it shows says so and lets the player scroll to the
+            // rest: the explanation of the cube puzzle ends in the formula colours.
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -194,7 +204,10 @@ void FormView::build() {
         }
         widget->setObjectName(qname(row.name));
         if (row.kind != layout::Kind::Chart) {
-            widget->setFont(pixelFont(row.fontFamily, row.fontPixels));
+            QFont font = pixelFont(row.fontFamily, row.fontPixels);
+            // Whole-pixel glyph widths fit more words on a memo's rows.
+            if (row.kind == layout::Kind::Memo) font.setHintingPreference(QFont::PreferFullHinting);
+            widget->setFont(font);
             setColours(widget, row);
         }
         widget->hide();
@@ -468,7 +481,7 @@ void FormView::onTick(TimerItem& item) {
 
 void FormView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const std::uint16_t key = virtualKey(event->key());
+    const std::uint16_t key = virtualKey(event->key(), event->modifiers());
     dispatch([this, key] { form_.FormKeyDown(key); });
     if (event->text().isEmpty()) return;
     char character = keyCharacter(event->text());
@@ -521,6 +534,17 @@ QWidget* FormView::control(std::string_view name) const {
     for (const WindowedItem& item : windowed_)
         if (item.row->name == name) return item.widget;
     return nullptr;
+}
+
+std::vector<QRect> FormView::readingOnScreen() const {
+    std::vector<QRect> shown;
+    for (const WindowedItem& item : windowed_) {
+        const layout::Kind kind = item.row->kind;
+        if ((kind != layout::Kind::Memo && kind != layout::Kind::Chart) || item.widget->isHidden())
+            continue;
+        shown.emplace_back(mapToGlobal(item.widget->pos()), item.widget->size());
+    }
+    return shown;
 }
 
 const FormView::PaintedItem* FormView::findPainted(std::string_view name) const {

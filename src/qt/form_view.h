@@ -67,6 +67,9 @@ public:
     // The widget of a control with a window of its own (edit box, button, memo, chart), or
     // nullptr. Each widget's objectName is its control's name.
     QWidget* control(std::string_view name) const;
+    // Where the visible memos and the chart stand on the screen: what the player reads while a
+    // box asks for a code.
+    std::vector<QRect> readingOnScreen() const;
     ChartView* chartView() const { return chart_; }
 
     // A label or picture as the window paints it.
@@ -118,7 +121,7 @@ private:
         const layout::Control* row = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
-        std::string text;         // edit boxes: the game's text last shown
+        std::string text;         // edit boxes: the text the box shows, as the game keeps it
         std::size_t lines = 0;    // memos: lines shown since the last clear
         std::uint64_t clears = 0; // memos: the clear count last seen
         bool started = false;     // memos: the lines at start are shown

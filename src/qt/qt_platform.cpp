@@ -2,6 +2,7 @@
 
 #include "qt/form_view.h"
 #include "qt/text.h"
+#include "view/placement.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -10,8 +11,35 @@
 #include <QThread>
 
 #include <chrono>
+#include <vector>
 
 namespace kelvarn {
+
+namespace {
+
+placement::Rect toRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// A code box opens where it covers neither the codefield memo nor the chart, from which the
+// player reads the code, and stays on the screen; otherwise it would open centred on the window.
+void placeBeside(QDialog& box, const FormView& view) {
+    const QScreen* screen = view.screen();
+    if (!screen) return;
+    box.adjustSize();
+    // The box gets a frame as the window has one.
+    const QSize size = box.size() + view.frameGeometry().size() - view.geometry().size();
+    std::vector<placement::Rect> clear;
+    for (const QRect& r : view.readingOnScreen())
+        clear.push_back(toRect(r));
+    const QPoint centred = view.frameGeometry().center() - QPoint(size.width(), size.height()) / 2;
+    const placement::Point at =
+        placement::placeBox(toRect(screen->availableGeometry()), clear, size.width(), size.height(),
+                            {centred.x(), centred.y()});
+    box.move(at.x, at.y);
+}
+
+} // namespace
 
 QtPlatform::QtPlatform(std::string applicationTitle) : title_(std::move(applicationTitle)) {}
 
@@ -50,6 +78,7 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
         dialog.setWindowTitle(toDisplay(caption));
         dialog.setLabelText(toDisplay(prompt));
         dialog.setTextValue(toDisplay(deflt));
+        if (view_) placeBeside(dialog, *view_);
         ok = dialog.exec() == QDialog::Accepted;
         typed = dialog.textValue();
     }

@@ -1,5 +1,7 @@
 #include "qt/text.h"
 
+#include "view/keys.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -27,35 +29,68 @@ char keyCharacter(const QString& text) {
 
 namespace {
 
-struct KeyCode {
+struct QtNamedKey {
     int qt;
-    std::uint16_t vk;
+    keys::Named key;
 };
 
-constexpr std::array<KeyCode, 30> keyCodes{{
-    {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},
-    {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},
-    {Qt::Key_Control, 17},    {Qt::Key_Alt, 18},      {Qt::Key_Pause, 19},
-    {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},
-    {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
-    {Qt::Key_Home, 36},       {Qt::Key_Left, 37},     {Qt::Key_Up, 38},
-    {Qt::Key_Right, 39},      {Qt::Key_Down, 40},     {Qt::Key_Print, 44},
-    {Qt::Key_Insert, 45},     {Qt::Key_Delete, 46},   {Qt::Key_Meta, 91},
-    {Qt::Key_Menu, 93},       {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145},
-    {Qt::Key_Semicolon, 186}, {Qt::Key_Comma, 188},   {Qt::Key_Period, 190},
+// Qt's keys that type no character, by their names in the key table.
+constexpr std::array<QtNamedKey, 36> qtNamedKeys{{
+    {Qt::Key_Backspace, keys::Named::Backspace},
+    {Qt::Key_Tab, keys::Named::Tab},
+    {Qt::Key_Backtab, keys::Named::Tab},
+    {Qt::Key_Clear, keys::Named::Clear},
+    {Qt::Key_Return, keys::Named::Enter},
+    {Qt::Key_Enter, keys::Named::Enter},
+    {Qt::Key_Shift, keys::Named::Shift},
+    {Qt::Key_Control, keys::Named::Control},
+    {Qt::Key_Alt, keys::Named::Alt},
+    {Qt::Key_AltGr, keys::Named::AltGraph},
+    {Qt::Key_Pause, keys::Named::Pause},
+    {Qt::Key_CapsLock, keys::Named::CapsLock},
+    {Qt::Key_Escape, keys::Named::Escape},
+    {Qt::Key_PageUp, keys::Named::PageUp},
+    {Qt::Key_PageDown, keys::Named::PageDown},
+    {Qt::Key_End, keys::Named::End},
+    {Qt::Key_Home, keys::Named::Home},
+    {Qt::Key_Left, keys::Named::ArrowLeft},
+    {Qt::Key_Up, keys::Named::ArrowUp},
+    {Qt::Key_Right, keys::Named::ArrowRight},
+    {Qt::Key_Down, keys::Named::ArrowDown},
+    {Qt::Key_Select, keys::Named::Select},
+    {Qt::Key_Printer, keys::Named::Print},
+    {Qt::Key_Execute, keys::Named::Execute},
+    {Qt::Key_Print, keys::Named::PrintScreen},
+    {Qt::Key_SysReq, keys::Named::PrintScreen},
+    {Qt::Key_Insert, keys::Named::Insert},
+    {Qt::Key_Delete, keys::Named::Delete},
+    {Qt::Key_Help, keys::Named::Help},
+    {Qt::Key_Meta, keys::Named::MetaLeft},
+    {Qt::Key_Super_L, keys::Named::MetaLeft},
+    {Qt::Key_Super_R, keys::Named::MetaRight},
+    {Qt::Key_Menu, keys::Named::ContextMenu},
+    {Qt::Key_Sleep, keys::Named::Standby},
+    {Qt::Key_NumLock, keys::Named::NumLock},
+    {Qt::Key_ScrollLock, keys::Named::ScrollLock},
 }};
+
+// F1 to F24 follow each other, in Qt and in the key table.
+static_assert(Qt::Key_F24 - Qt::Key_F1 == 23 &&
+              static_cast<int>(keys::Named::F24) - static_cast<int>(keys::Named::F1) == 23);
 
 } // namespace
 
-std::uint16_t virtualKey(int qtKey) {
-    for (const KeyCode& k : keyCodes)
-        if (k.qt == qtKey) return k.vk;
-    // Letters and digits have the codes of their capital letters and digits.
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<std::uint16_t>(qtKey);
+std::uint16_t virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    // A printable key's code in Qt is the character it types (capital letters for letters).
+    if (qtKey >= 0x20 && qtKey <= 0x7e)
+        return keys::characterKeyCode(static_cast<char32_t>(qtKey),
+                                      modifiers.testFlag(Qt::KeypadModifier));
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return static_cast<std::uint16_t>(112 + (qtKey - Qt::Key_F1));
-    return static_cast<std::uint16_t>(qtKey & 0xffff);
+        return keys::namedKeyCode(
+            static_cast<keys::Named>(static_cast<int>(keys::Named::F1) + (qtKey - Qt::Key_F1)));
+    for (const QtNamedKey& k : qtNamedKeys)
+        if (k.qt == qtKey) return keys::namedKeyCode(k.key);
+    return 0;
 }
 
 } // namespace kelvarn

@@ -17,7 +17,9 @@ std::string fromDisplay(const QString& text);
 // fits in Latin-1, '?' otherwise, and 0 when the key typed nothing.
 char keyCharacter(const QString& text);
 
-// The virtual-key code of a key, as the window's key-down handler gets it.
-std::uint16_t virtualKey(int qtKey);
+// The virtual-key code of a key, as the window's key-down handler gets it: its code on a US
+// keyboard (view/keys.h), the keypad's own codes with the keypad modifier, 0 for a key that has
+// none.
+std::uint16_t virtualKey(int qtKey, Qt::KeyboardModifiers modifiers = {});
 
 } // namespace kelvarn

@@ -5,7 +5,14 @@
 
 #include "qt/text.h"
 
+#include <QMetaEnum>
 #include <QPlainTextEdit>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvarn::test {
 namespace {
@@ -314,6 +321,154 @@ TEST(VirtualKey, ArrowsAndCommonKeysHaveTheirWindowsCodes) {
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(virtualKey(c.key), c.code) << c.key;
+}
+
+// The codes of a US keyboard, for each character a key types without and with Shift: a letter
+// the code of its capital, a digit and its shifted character the digit's code, punctuation the
+// code of its key.
+std::map<char, std::uint16_t> usKeyboardCodes() {
+    std::map<char, std::uint16_t> codes{{' ', 32}};
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        codes[c] = static_cast<std::uint16_t>(c);
+        codes[static_cast<char>(c - 'A' + 'a')] = static_cast<std::uint16_t>(c);
+    }
+    const std::string shiftedDigits = ")!@#$%^&*(";
+    for (int i = 0; i < 10; ++i) {
+        const auto code = static_cast<std::uint16_t>('0' + i);
+        codes[static_cast<char>('0' + i)] = code;
+        codes[shiftedDigits[static_cast<std::size_t>(i)]] = code;
+    }
+    const struct {
+        char plain, shifted;
+        std::uint16_t code;
+    } punctuation[] = {{';', ':', 186},  {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189},
+                       {'.', '>', 190},  {'/', '?', 191}, {'`', '~', 192}, {'[', '{', 219},
+                       {'\\', '|', 220}, {']', '}', 221}, {'\'', '"', 222}};
+    for (const auto& p : punctuation) {
+        codes[p.plain] = p.code;
+        codes[p.shifted] = p.code;
+    }
+    return codes;
+}
+
+// What the keypad types, and its codes.
+const std::map<char, std::uint16_t> keypadCodes{
+    {'0', 96},  {'1', 97},  {'2', 98},  {'3', 99},  {'4', 100}, {'5', 101}, {'6', 102}, {'7', 103},
+    {'8', 104}, {'9', 105}, {'*', 106}, {'+', 107}, {'-', 109}, {'.', 110}, {'/', 111}};
+
+// Every key that Qt names.
+std::vector<std::pair<int, std::string>> qtKeys() {
+    std::vector<std::pair<int, std::string>> all;
+    const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+    for (int i = 0; i < keys.keyCount(); ++i)
+        all.emplace_back(keys.value(i), keys.key(i));
+    return all;
+}
+
+TEST(VirtualKey, EveryPrintableKeyGivesItsUsCodeWithAndWithoutTheKeypad) {
+    const std::map<char, std::uint16_t> codes = usKeyboardCodes();
+    std::set<int> printable;
+    for (const auto& [key, name] : qtKeys()) {
+        if (key < Qt::Key_Space || key > Qt::Key_AsciiTilde) continue;
+        printable.insert(key);
+        const char c = static_cast<char>(key);
+        ASSERT_EQ(codes.count(c), 1u) << name;
+        EXPECT_EQ(virtualKey(key), codes.at(c)) << name;
+        const auto pad = keypadCodes.find(c);
+        EXPECT_EQ(virtualKey(key, Qt::KeypadModifier),
+                  pad != keypadCodes.end() ? pad->second : codes.at(c))
+            << name << " on the keypad";
+        EXPECT_EQ(virtualKey(key, Qt::ShiftModifier), codes.at(c)) << "Shift+" << name;
+    }
+    EXPECT_EQ(printable.size(), std::size_t{0x7e - 0x20 + 1 - 26}) << "Qt names no small letters";
+}
+
+TEST(VirtualKey, NoKeyButTheFourArrowsGivesAnArrowsCode) {
+    const std::set<int> arrows{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+    for (const auto& [key, name] : qtKeys()) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::KeypadModifier),
+              Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            const std::uint16_t code = virtualKey(key, modifiers);
+            EXPECT_EQ(code >= 37 && code <= 40, arrows.count(key) == 1)
+                << name << " gives " << code << " with modifiers " << modifiers.toInt();
+        }
+    }
+}
+
+TEST(VirtualKey, KeypadAndNamedKeysHaveTheirCodes) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint16_t code;
+    } cases[] = {
+        // The keypad with Num Lock on types; with it off its keys move and edit.
+        {Qt::Key_0, Qt::KeypadModifier, 96},
+        {Qt::Key_7, Qt::KeypadModifier, 103},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+        {Qt::Key_Plus, Qt::KeypadModifier, 107},
+        {Qt::Key_Minus, Qt::KeypadModifier, 109},
+        {Qt::Key_Period, Qt::KeypadModifier, 110},
+        {Qt::Key_Slash, Qt::KeypadModifier, 111},
+        {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_Home, Qt::KeypadModifier, 36},
+        {Qt::Key_Left, Qt::KeypadModifier, VK_LEFT},
+        {Qt::Key_Down, Qt::KeypadModifier, VK_DOWN},
+        {Qt::Key_Clear, Qt::KeypadModifier, 12},
+        {Qt::Key_Insert, Qt::KeypadModifier, 45},
+        {Qt::Key_Delete, Qt::KeypadModifier, 46},
+        {Qt::Key_NumLock, Qt::NoModifier, 144},
+        // Named keys.
+        {Qt::Key_Backspace, Qt::NoModifier, 8},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 9},
+        {Qt::Key_Escape, Qt::NoModifier, 27},
+        {Qt::Key_PageDown, Qt::NoModifier, 34},
+        {Qt::Key_Print, Qt::NoModifier, 44},
+        {Qt::Key_Super_L, Qt::NoModifier, 91},
+        {Qt::Key_Menu, Qt::NoModifier, 93},
+        {Qt::Key_F12, Qt::NoModifier, 123},
+        {Qt::Key_F24, Qt::NoModifier, 135},
+        {Qt::Key_ScrollLock, Qt::NoModifier, 145},
+        // Keys without a code.
+        {Qt::Key_Ediaeresis, Qt::NoModifier, 0},
+        {Qt::Key_division, Qt::NoModifier, 0},
+        {Qt::Key_VolumeUp, Qt::NoModifier, 0},
+        {Qt::Key_unknown, Qt::NoModifier, 0},
+        {0, Qt::NoModifier, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(virtualKey(c.key, c.modifiers), c.code) << std::hex << c.key;
+}
+
+using Map = ViewTest;
+
+TEST_F(Map, KeysThatAreNotArrowsLeaveTheFigureWhereItStands) {
+    form.Backgroundout.Visible = true;
+    form.player.Visible = true;
+    form.player.Left = 408;
+    form.player.Top = 408;
+    view.sync();
+
+    // The apostrophe and Shift+5, Shift+7 and Shift+9 type the characters whose codes some
+    // toolkits share with the arrows.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Apostrophe, Qt::NoModifier},   {Qt::Key_Percent, Qt::ShiftModifier},
+        {Qt::Key_Ampersand, Qt::ShiftModifier}, {Qt::Key_ParenLeft, Qt::ShiftModifier},
+        {Qt::Key_QuoteDbl, Qt::ShiftModifier},  {Qt::Key_ParenRight, Qt::ShiftModifier}};
+    for (const auto& [k, modifiers] : keys) {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(window(), k, modifiers);
+        EXPECT_EQ(form.player.Left, 408) << k;
+        EXPECT_EQ(form.player.Top, 408) << k;
+    }
+    EXPECT_TRUE(windowHasFocus());
+    EXPECT_EQ(platform.transcript().size(), 0u);
+
+    // The arrows, on the keypad too, still walk.
+    key(Qt::Key_Left);
+    EXPECT_EQ(form.player.Left, 407);
+    QTest::keyClick(window(), Qt::Key_Up, Qt::KeypadModifier);
+    EXPECT_EQ(form.player.Top, 407);
 }
 
 } // namespace

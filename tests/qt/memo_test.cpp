@@ -2,10 +2,15 @@
 // shows as UTF-8 where it is valid and as Latin-1 otherwise.
 #include "view_fixture.h"
 
+#include "app/dispatch.h"
 #include "qt/text.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace kelvarn::test {
 namespace {
@@ -98,6 +103,144 @@ TEST_F(Memos, LinesAddedWhileHiddenShowTheNewestWhenShown) {
     QPlainTextEdit* m = memo("Memcode");
     EXPECT_TRUE(m->viewport()->rect().contains(m->cursorRect().center()));
     EXPECT_EQ(m->textCursor().block().text(), "line 61");
+}
+
+// The lines of a memo that hold text and that the player cannot bring wholly into view: with no
+// scroll bar shown, those not in view now; with one, those in view at none of its positions.
+std::vector<std::string> unreachableLines(QPlainTextEdit* m) {
+    QScrollBar* bar = m->verticalScrollBar();
+    const int start = bar->value();
+    std::set<int> seen;
+    const auto look = [&] {
+        const QRect shown = m->viewport()->rect();
+        for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next()) {
+            QTextCursor first(b);
+            QTextCursor last(b);
+            last.movePosition(QTextCursor::EndOfBlock);
+            if (shown.contains(m->cursorRect(first)) && shown.contains(m->cursorRect(last)))
+                seen.insert(b.blockNumber());
+        }
+    };
+    look();
+    if (bar->isVisible()) {
+        for (int v = bar->minimum(); v <= bar->maximum(); ++v) {
+            bar->setValue(v);
+            look();
+        }
+    }
+    bar->setValue(start);
+    std::vector<std::string> unseen;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next())
+        if (!b.text().trimmed().isEmpty() && seen.count(b.blockNumber()) == 0)
+            unseen.push_back(b.text().toStdString());
+    return unseen;
+}
+
+TEST_F(Memos, TheLastLinesOfTheExplanationCanBeBroughtIntoView) {
+    form.Cubexpl.Visible = true;
+    view.sync();
+    QPlainTextEdit* m = memo("Cubexpl");
+    EXPECT_EQ(unreachableLines(m), std::vector<std::string>());
+
+    // The player sees that there is more, and scrolls down to the formula colours with the
+    // scroll bar's lower end.
+    QScrollBar* bar = m->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 0);
+    for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+    QTextCursor last(m->document()->findBlockByNumber(31));
+    ASSERT_EQ(last.block().text(), "light_blue, and black.");
+    last.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_TRUE(m->viewport()->rect().contains(m->cursorRect(last)));
+}
+
+// Each memo on each screen it shows on, with the game's story files: every line of text in it
+// is in view or can be scrolled into view.
+class EveryMemo : public ViewTest {
+protected:
+    std::set<std::string> checked; // "memo on screen"
+
+    void SetUp() override {
+        ViewTest::SetUp();
+        story.copyGameData();
+    }
+
+    template <class Handler> void act(Handler&& handler) {
+        EXPECT_EQ(runHandler(std::forward<Handler>(handler)), std::nullopt);
+        view.sync();
+    }
+
+    void expectEveryLineReachable(const std::string& screen) {
+        view.sync();
+        for (const layout::Control& c : layout::controls) {
+            if (c.kind != layout::Kind::Memo || !c.core(form).Visible) continue;
+            const std::string name(c.name);
+            checked.insert(name + " on " + screen);
+            EXPECT_EQ(unreachableLines(memo(name.c_str())), std::vector<std::string>())
+                << name << " on " << screen;
+        }
+    }
+};
+
+TEST_F(EveryMemo, ShowsOrScrollsToEveryLineOnEveryScreen) {
+    act([&] {
+        form.edtentername.Text = "Nightjar";
+        char enter = '\r';
+        form.edtenternameKeyPress(enter);
+    });
+    act([&] { form.btnshowClick(); });
+    expectEveryLineReachable("the message");
+    act([&] { form.btndecodeClick(); });
+    expectEveryLineReachable("the translation");
+    act([&] { form.btnAssClick(); });
+    expectEveryLineReachable("the assignment");
+
+    // The flight hides the briefing.
+    hideEverything();
+    std::string screen;
+    platform.onEvent = [&](const std::string& event) {
+        if (event.rfind("input", 0) == 0 || event == "sleep 5000" || event == "sleep 20000")
+            expectEveryLineReachable(screen + (event == "sleep 5000" ? ", first screen" : ""));
+    };
+    // Door 1 twice: the second visit adds its lines below the first visit's.
+    for (const char* visit : {"door 1", "door 1 again"}) {
+        screen = visit;
+        platform.answer("384");
+        act([&] { form.code1(); });
+    }
+    screen = "door 2";
+    platform.answer("571");
+    act([&] { form.code2(); });
+
+    platform.onEvent = nullptr;
+    // The open door shows the hacking screen in place of the codefield.
+    form.Memcode.Visible = false;
+    form.labBegin.Caption = "Press Space";
+    form.Hacking.Visible = true;
+    act([&] {
+        char space = ' ';
+        form.FormKeyPress(space);
+    });
+    expectEveryLineReachable("the puzzle");
+
+    screen = "the plan";
+    platform.onEvent = [&](const std::string& event) {
+        if (event == "sleep 20000") expectEveryLineReachable(screen);
+    };
+    form.Password.Text = "magpie";
+    act([&] {
+        char enter = '\r';
+        form.PasswordKeyPress(enter);
+    });
+    platform.onEvent = nullptr;
+
+    EXPECT_EQ(checked,
+              (std::set<std::string>{"MemoCoded on the message", "MemoCoded on the translation",
+                                     "Memotrans on the translation", "MemoCoded on the assignment",
+                                     "Memcode on door 1", "Memcode on door 1 again",
+                                     "Memcode on door 2, first screen", "Memcode on door 2",
+                                     "Cubexpl on the puzzle", "Memcode on the plan"}));
 }
 
 struct TextCase {

@@ -97,6 +97,38 @@ TEST_F(QtPlatformTest, InputBoxShowsTheDefaultAndEscapeGivesIt) {
     EXPECT_EQ(shown, "42");
 }
 
+// The code boxes open over neither the codefield memo nor the chart, and on the screen.
+TEST_F(QtPlatformTest, TheCodeBoxLeavesTheCodefieldAndTheChartInView) {
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const bool door2 : {false, true}) {
+        // Door 1 shows its codefield in the memo; door 2 the memo and the chart beside it.
+        form.Memcode.Visible = true;
+        form.Chart1.Visible = door2;
+        view.sync();
+        BoxAnswerer answerer;
+        QRect box, memo, chart, screen;
+        answerer.onBox = [&](QWidget* w) {
+            box = w->frameGeometry();
+            screen = w->screen()->availableGeometry();
+            const auto global = [&](const char* name) {
+                const QWidget* c = view.control(name);
+                return QRect(c->mapToGlobal(QPoint(0, 0)), c->size());
+            };
+            memo = global("Memcode");
+            chart = global("Chart1");
+        };
+        answerer.inputs.push_back(QStringLiteral("571"));
+        EXPECT_EQ(platform.InputBox("Codefield", "Enter the right code", ""), "571");
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_FALSE(box.intersects(memo)) << (door2 ? "door 2" : "door 1");
+        if (door2) {
+            EXPECT_FALSE(box.intersects(chart));
+        }
+        EXPECT_TRUE(screen.contains(box)) << (door2 ? "door 2" : "door 1");
+    }
+}
+
 TEST_F(QtPlatformTest, RandomStaysInRangeAndReachesEveryValue) {
     platform.Randomize();
     std::set<int> seen;
