@@ -101,6 +101,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -143,6 +144,10 @@ private:
     void showError(const std::string& text);
     void onTick(TimerItem& item);
     const PaintedItem* findPainted(std::string_view name) const;
+    // The row of the control that has the keyboard focus, or nullptr for the window itself.
+    const layout::Control* focusedControl() const;
+    // Moves the focus on by the keyboard rules; false when no control can take it.
+    bool moveFocus(bool backwards);
 
     TForm1& form_;
     Platform& platform_;

@@ -67,11 +67,15 @@ struct Control {
     // The control's entry in the window's control table: its field and its event.
     constexpr const ControlEntry& entry() const { return controlTable[entryIndex]; }
     // The control in a live window.
-    TControl& core(TForm1& form) const {
+    TControl& core(TForm1& form) const { return coreOf<TControl>(form); }
+    const TControl& core(const TForm1& form) const { return coreOf<const TControl>(form); }
+
+private:
+    template <class Result, class Form> Result& coreOf(Form& form) const {
         return std::visit(
-            [&form](auto member) -> TControl& {
+            [&form](auto member) -> Result& {
                 auto& field = form.*member;
-                if constexpr (std::is_base_of_v<TControl, std::remove_reference_t<decltype(field)>>)
+                if constexpr (std::is_base_of_v<TControl, std::remove_cvref_t<decltype(field)>>)
                     return field;
                 else
                     throw std::logic_error("a layout row names a series or a timer");
