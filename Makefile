@@ -83,26 +83,35 @@ format:
 FUZZ_TIME ?= 60
 FUZZ_CXX ?= clang++
 FUZZ_BUILD := build-fuzz
-FUZZ_TARGETS := reader strtoint
+FUZZ_TARGETS := reader reader-full strtoint
 FUZZ_CORE := src/story/reader.cpp src/app/errors.cpp
 FUZZ_CXXFLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Werror -Isrc
-# The reader's buffer is cut to 7 bytes so that every input crosses its boundary many times.
+# The reader is fuzzed twice: with its buffer cut to 7 bytes, so that every input crosses its
+# boundary many times (reader), and at its real size on inputs up to four buffers long
+# (reader-full, on the reader's seeds).
 FUZZ_DEFINES_reader := -DKELVARN_READER_BUFFER_SIZE=7
 
 fuzz: $(FUZZ_TARGETS:%=$(FUZZ_BUILD)/%_fuzz)
 	@set -e; for t in $(FUZZ_TARGETS); do \
+	  seeds=$${t%-full}; length=; [ $$t = $$seeds ] || length="-max_len=16384 -len_control=0"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "== fuzzing $$t for $(FUZZ_TIME) s"; \
-	  $(SANITIZER_ENV) $(FUZZ_BUILD)/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	  $(SANITIZER_ENV) $(FUZZ_BUILD)/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 $$length \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$t- \
-	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$seeds; \
 	done
 
 $(FUZZ_BUILD)/%_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) src/story/reader.h src/app/errors.h
 	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
 	@mkdir -p $(FUZZ_BUILD)
 	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $(FUZZ_DEFINES_$*) $< $(FUZZ_CORE) -o $@
+
+$(FUZZ_BUILD)/reader-full_fuzz: $(FUZZ_BUILD)/%-full_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) \
+  src/story/reader.h src/app/errors.h
+	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
+	@mkdir -p $(FUZZ_BUILD)
+	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $< $(FUZZ_CORE) -o $@
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -64,21 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reader, LineLongerThanTheBufferIsReadWhole) {
     std::string longLine(200000, 'q');
-    longLine[65535] = '\r'; // a lone CR that straddles no boundary issue
+    longLine[TextFile::bufferSize - 1] = '\r'; // a lone CR as the last byte of a buffer
     std::string expected = longLine;
-    expected.erase(65535, 1);
+    expected.erase(TextFile::bufferSize - 1, 1);
     EXPECT_EQ(readLines(longLine + "\r\nafter\n", 2),
               (std::vector<std::string>{expected, "after"}));
 }
 
 TEST(Reader, CarriageReturnAndLineFeedSplitAcrossBuffers) {
-    // 65535 letters, then CR as the last byte of the first buffer and LF as the first of the next.
-    std::string first(65535, 'a');
+    // Letters, then CR as the last byte of the first buffer and LF as the first of the next.
+    std::string first(TextFile::bufferSize - 1, 'a');
     EXPECT_EQ(readLines(first + "\r\nb\n", 2), (std::vector<std::string>{first, "b"}));
 }
 
-// The reader looks for line ends many bytes at a time: each kind of stop, and a control
-// character that is none, is found wherever it falls within such a run.
+// Each kind of stop, and a control character that is none, is found wherever it falls in a run
+// of letters.
 TEST(Reader, LineEndsFoundAtEveryPlaceInALongRun) {
     struct Stop {
         const char* what;
@@ -107,8 +107,7 @@ TEST(Reader, LineEndsFoundAtEveryPlaceInALongRun) {
     }
 }
 
-// A line of megabytes takes its storage at once, looking ahead for its line feed; what it
-// holds is still read by the line rules, and reading goes on after it.
+// A line of megabytes is read whole by the line rules, and reading goes on after it.
 TEST(Reader, LineOfMegabytesIsReadWholeWithTheLineRules) {
     std::string line(3 << 20, 'm');
     line[100] = '\r';          // dropped
@@ -128,7 +127,7 @@ TEST(Reader, LineOfMegabytesIsReadWholeWithTheLineRules) {
     EXPECT_EQ(readLines("first\n" + last, 3), (std::vector<std::string>{"first", last, ""}));
 }
 
-// A pipe cannot be read ahead: its long line is still read whole.
+// A pipe gives its bytes as they come: a long line from it is still read whole.
 TEST(Reader, LongLineFromAPipeIsReadWhole) {
     StoryDir dir;
     ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
