@@ -54,21 +54,21 @@ int openForReading(const std::string& name) {
 
 } // namespace
 
-int ioErrorCode(int errnoValue) {
+InOutError ioError(int errnoValue) {
     switch (errnoValue) {
     case ENOENT:
-        return 2;
+        return InOutError(IoCondition::FileNotFound);
     case ENOTDIR:
-        return 3;
+        return InOutError(IoCondition::InvalidFilename);
     case EMFILE:
     case ENFILE:
-        return 4;
+        return InOutError(IoCondition::TooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EISDIR:
-        return 5;
+        return InOutError(IoCondition::AccessDenied);
     default:
-        return errnoValue;
+        return InOutError::systemError(errnoValue);
     }
 }
 
@@ -113,7 +113,7 @@ void TextFile::open() {
         struct stat st {};
         if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) fd = -ENOTDIR;
     }
-    if (fd < 0) throw InOutError(ioErrorCode(-fd));
+    if (fd < 0) throw ioError(-fd);
     fd_ = fd;
     if (!buffer_) buffer_ = std::make_unique<char[]>(bufferSize);
 }
@@ -129,7 +129,7 @@ bool TextFile::fill() {
         }
         if (n == 0) return false;
         if (errno == EINTR) continue;
-        throw InOutError(ioErrorCode(errno));
+        throw ioError(errno);
     }
 }
 

@@ -1,6 +1,9 @@
 // The story-file reader: text files opened by name in the working directory, read line by line.
 #pragma once
 
+#include "app/errors.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,8 +58,8 @@ void Open(TextFile& file);
 // The next line; an empty string past the end. Raises InOutError when a read fails.
 std::string ReadLine(TextFile& file);
 
-// The input/output error code for an operating-system error number.
-int ioErrorCode(int errnoValue);
+// The input/output error for an operating-system error number.
+InOutError ioError(int errnoValue);
 
 // Converts a text to a signed 32-bit integer; raises ConvertError when it is no integer.
 std::int32_t StrToInt(std::string_view text);
