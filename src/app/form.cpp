@@ -26,7 +26,8 @@ void place(TEdit& c, int left, int top, std::string text = {}) {
 template <class Lines> void placeMemo(TMemo& c, int left, int top, int height, const Lines& lines) {
     place(static_cast<TControl&>(c), false, left, top);
     c.Height = height;
-    for (const char* line : lines) c.Lines.emplace_back(line);
+    for (const char* line : lines)
+        c.Lines.emplace_back(line);
 }
 
 void place(TMemo& c, int left, int top, int height, std::initializer_list<const char*> lines) {

@@ -28,7 +28,8 @@ void TForm1::Timer1Timer() {
     }
 
     std::array<std::string, captionLefts.size()> lines;
-    for (auto& line : lines) line = ReadLine(BriefingFile);
+    for (auto& line : lines)
+        line = ReadLine(BriefingFile);
 
     for (std::size_t i = 0; i < captionLefts.size(); ++i) {
         if (Heli.Left == captionLefts[i]) labexpl.Caption = lines[i];

@@ -89,7 +89,8 @@ bool TForm1::code2() {
     Chart1.Title.emplace_back(chartTitle);
     CodefieldBars = analysisBars;
     Series1.Clear();
-    for (std::int32_t bar : CodefieldBars) Series1.Add(bar, "", clTeeColor);
+    for (std::int32_t bar : CodefieldBars)
+        Series1.Add(bar, "", clTeeColor);
 
     if (CheckCode(askCode(platform_), door2Code, platform_)) {
         Chart1.Visible = false;

@@ -40,7 +40,9 @@ void TForm1::CollisionRisk() {
     doorZoneTest();
 }
 
-void TForm1::wallPass() { applyWallRules(player.Left, player.Top); }
+void TForm1::wallPass() {
+    applyWallRules(player.Left, player.Top);
+}
 
 void TForm1::doorZoneTest() {
     // Door 1: the zone holds the patrol on either map, but opens door 1 only outdoors.

@@ -3,10 +3,10 @@
 #include "app/dispatch.h"
 #include "qt/chart_view.h"
 #include "qt/close_request.h"
-#include "view/layout.h"
 #include "qt/qt_platform.h"
 #include "qt/text.h"
 #include "view/keyboard.h"
+#include "view/layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>

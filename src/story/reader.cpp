@@ -73,7 +73,9 @@ InOutError ioError(int errnoValue) {
 }
 
 TextFile::TextFile() = default;
-TextFile::~TextFile() { close(); }
+TextFile::~TextFile() {
+    close();
+}
 
 TextFile::TextFile(TextFile&& other) noexcept
     : name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)),
@@ -91,7 +93,9 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     return *this;
 }
 
-void TextFile::bind(std::string name) { name_ = std::move(name); }
+void TextFile::bind(std::string name) {
+    name_ = std::move(name);
+}
 
 void TextFile::close() noexcept {
     if (fd_ >= 0) ::close(fd_);
@@ -155,21 +159,30 @@ std::string TextFile::readLine() {
     }
 }
 
-void Bind(TextFile& file, std::string name) { file.bind(std::move(name)); }
-void Open(TextFile& file) { file.open(); }
-std::string ReadLine(TextFile& file) { return file.readLine(); }
+void Bind(TextFile& file, std::string name) {
+    file.bind(std::move(name));
+}
+void Open(TextFile& file) {
+    file.open();
+}
+std::string ReadLine(TextFile& file) {
+    return file.readLine();
+}
 
 std::int32_t StrToInt(std::string_view text) {
     auto fail = [&]() -> std::int32_t { throw ConvertError(std::string(text)); };
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
     auto rest = text.substr(i);
     std::size_t prefix = 0;
-    if (rest.starts_with("0x") || rest.starts_with("0X")) prefix = 2;
-    else if (rest.starts_with("$") || rest.starts_with("x") || rest.starts_with("X")) prefix = 1;
+    if (rest.starts_with("0x") || rest.starts_with("0X"))
+        prefix = 2;
+    else if (rest.starts_with("$") || rest.starts_with("x") || rest.starts_with("X"))
+        prefix = 1;
 
     if (prefix > 0) {
         auto digits = rest.substr(prefix);
@@ -177,10 +190,14 @@ std::int32_t StrToInt(std::string_view text) {
         std::uint32_t pattern = 0;
         for (char c : digits) {
             std::uint32_t d;
-            if (c >= '0' && c <= '9') d = std::uint32_t(c - '0');
-            else if (c >= 'a' && c <= 'f') d = std::uint32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') d = std::uint32_t(c - 'A' + 10);
-            else return fail();
+            if (c >= '0' && c <= '9')
+                d = std::uint32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = std::uint32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = std::uint32_t(c - 'A' + 10);
+            else
+                return fail();
             pattern = pattern << 4 | d;
         }
         // The hexadecimal digits give a 32-bit pattern; a minus sign negates it in 32 bits.

@@ -26,8 +26,8 @@ constexpr std::int32_t wrapMul(std::int32_t a, std::int32_t b) {
 }
 
 // The colours of the formulas: the only texts that the colour check accepts.
-inline constexpr std::array<const char*, 6> formulaColours{
-    "green", "orange", "purple", "light_blue", "dark_orange", "black"};
+inline constexpr std::array<const char*, 6> formulaColours{"green",      "orange",      "purple",
+                                                           "light_blue", "dark_orange", "black"};
 
 // Which colour belongs beside each cube box; the right colour in box k selects formula k.
 struct Pairing {

@@ -57,7 +57,8 @@ void TForm1::Cubed() {
     Bind(CubeFile, "Cubenumbers.txt");
     Open(CubeFile);
     for (auto& side : CubeNumbers)
-        for (auto& cell : side) cell = StrToInt(ReadLine(CubeFile));
+        for (auto& cell : side)
+            cell = StrToInt(ReadLine(CubeFile));
 }
 
 void TForm1::CheckCubeedits() {
@@ -68,15 +69,19 @@ void TForm1::Formula(int number, std::int32_t& value) {
     evaluateFormula(number, value, CubeNumbers, platform_);
 }
 
-char TForm1::Character(std::int32_t value) { return letterFor(value); }
+char TForm1::Character(std::int32_t value) {
+    return letterFor(value);
+}
 
 void TForm1::openPuzzle(char key) {
     if (key != ' ' || !spaceOpensPuzzle()) return;
     Cubexpl.Visible = true;
     labBegin.Visible = false;
     labBegin.Caption = pressEnter;
-    for (auto box : formulaBoxes) (this->*box).Visible = true;
-    for (auto box : cubeBoxes) (this->*box).Visible = true;
+    for (auto box : formulaBoxes)
+        (this->*box).Visible = true;
+    for (auto box : cubeBoxes)
+        (this->*box).Visible = true;
     PWD.Visible = true;
     getpassword.Visible = true;
 }
@@ -93,8 +98,8 @@ void TForm1::PasswordKeyPress(char& key) {
 
 void TForm1::ending() {
     for (TControl* c : std::initializer_list<TControl*>{
-             &Password, &PWD, &Cube1, &Cube2, &Cube3, &Cube4, &Cube5, &Cube6, &Formula1,
-             &Formula2, &Formula3, &Formula4, &Formula5, &Formula6, &getpassword, &Cubexpl})
+             &Password, &PWD, &Cube1, &Cube2, &Cube3, &Cube4, &Cube5, &Cube6, &Formula1, &Formula2,
+             &Formula3, &Formula4, &Formula5, &Formula6, &getpassword, &Cubexpl})
         c->Visible = false;
     Memcode.Visible = true;
     Bind(PlanFile, "theirplan.txt");

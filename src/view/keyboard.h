@@ -21,9 +21,9 @@ using Focus = const layout::Control*;
 
 // A key pressed, as far as the rules tell keys apart.
 struct Press {
-    std::uint16_t code = 0;     // its virtual-key code (keys.h)
-    bool shift = false;         // Shift+Tab goes back
-    bool controlOrAlt = false;  // Tab with Control or Alt moves no focus
+    std::uint16_t code = 0;    // its virtual-key code (keys.h)
+    bool shift = false;        // Shift+Tab goes back
+    bool controlOrAlt = false; // Tab with Control or Alt moves no focus
     bool typesCharacter = false;
 };
 
@@ -47,8 +47,7 @@ enum class Action : std::uint8_t {
 
 // Whether a control of this kind can have the keyboard focus: the chart cannot.
 constexpr bool takesFocus(layout::Kind kind) {
-    return kind == layout::Kind::Edit || kind == layout::Kind::Button ||
-           kind == layout::Kind::Memo;
+    return kind == layout::Kind::Edit || kind == layout::Kind::Button || kind == layout::Kind::Memo;
 }
 
 // Where the focus goes when it moves on from `from` (backwards: back): the next visible control

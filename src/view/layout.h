@@ -282,8 +282,7 @@ inline constexpr auto controls = std::to_array<Control>({
            "Computes the password from the colours you paired"),
     edit("PWD", 121, 24, "Computed password",
          "The password that Compute Password found, letter by letter"),
-    chart("Chart1", 457, 281, 25, "Analysis chart",
-          "How often each digit occurs in the codefield"),
+    chart("Chart1", 457, 281, 25, "Analysis chart", "How often each digit occurs in the codefield"),
 });
 
 // The kinds that the window paints itself, with no window of their own: labels and pictures.

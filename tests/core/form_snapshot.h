@@ -69,9 +69,8 @@ inline Snapshot snapshot(const TForm1& f) {
             s[n + ".Interval"] = std::to_string(c.Interval);
         }
     });
-    forEachGlobal(f, [&s](const GlobalEntry& entry, const auto& g) {
-        put(s, std::string(entry.name), g);
-    });
+    forEachGlobal(
+        f, [&s](const GlobalEntry& entry, const auto& g) { put(s, std::string(entry.name), g); });
     return s;
 }
 

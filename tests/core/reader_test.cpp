@@ -284,21 +284,14 @@ TEST(Reader, EachSystemErrorGivesTheMessageOfItsCondition) {
         const char* message;
     };
     const Case cases[] = {
-        {ENOENT, "File not found"},
-        {ENOTDIR, "Invalid filename"},
-        {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"},
-        {EACCES, "File access denied"},
-        {EPERM, "File access denied"},
-        {EISDIR, "File access denied"},
-        {EIO, "I/O error 5"},           // a bad disk, not a denied access
-        {ESRCH, "I/O error 3"},         // the numbers of the game's own codes
-        {EINTR, "I/O error 4"},
-        {ENETDOWN, "I/O error 100"},
-        {ENETUNREACH, "I/O error 101"},
-        {EISCONN, "I/O error 106"},
-        {ENOSPC, "I/O error 28"},
-        {ENOMEM, "I/O error 12"},
+        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},  {EPERM, "File access denied"},
+        {EISDIR, "File access denied"},  {EIO, "I/O error 5"}, // a bad disk, not a denied access
+        {ESRCH, "I/O error 3"}, // the numbers of the game's own codes
+        {EINTR, "I/O error 4"},          {ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, "I/O error 101"},  {EISCONN, "I/O error 106"},
+        {ENOSPC, "I/O error 28"},        {ENOMEM, "I/O error 12"},
     };
     for (const Case& c : cases) {
         const InOutError e = ioError(c.errnoValue);

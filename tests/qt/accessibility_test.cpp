@@ -177,7 +177,8 @@ TEST_F(Accessibility, TheWindowTellsWhenAPaintedControlShowsHidesOrIsRecaptioned
     std::vector<std::string> heard;
     QObject::connect(&view, &FormView::paintedChanged, &view,
                      [&heard](std::string_view control, bool shownOrHidden, bool captionChanged) {
-                         heard.push_back(std::string(control) + (shownOrHidden ? " shown/hidden" : "") +
+                         heard.push_back(std::string(control) +
+                                         (shownOrHidden ? " shown/hidden" : "") +
                                          (captionChanged ? " recaptioned" : ""));
                      });
 
@@ -188,15 +189,15 @@ TEST_F(Accessibility, TheWindowTellsWhenAPaintedControlShowsHidesOrIsRecaptioned
     view.sync();
     form.player.Left = 100; // moving is no news
     view.sync();
-    view.sync();            // nor is a sync that changes nothing
+    view.sync(); // nor is a sync that changes nothing
     form.player.Visible = false;
     form.Label1.Caption = "Thank you for playing kelvarn";
     form.Label1.Visible = false;
     view.sync();
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"player shown/hidden", "Label3 recaptioned",
-                                               "Label1 shown/hidden recaptioned",
-                                               "player shown/hidden"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"player shown/hidden", "Label3 recaptioned",
+                                        "Label1 shown/hidden recaptioned", "player shown/hidden"}));
 }
 
 TEST_F(Accessibility, ThePointFindsTheTopmostVisibleControl) {

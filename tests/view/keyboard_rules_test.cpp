@@ -52,9 +52,9 @@ TEST_F(KeyboardRules, TabVisitsEveryControlShownInTabOrderAndGoesRound) {
     for (const layout::Control& c : layout::controls)
         c.core(form).Visible = true;
     const std::vector<std::string> order{
-        "edtentername", "btndecode", "btnshow", "btnAss",   "btntake",  "MemoCoded", "Memotrans",
-        "btnagain",     "Memcode",   "Cubexpl", "Password", "Cube1",    "Cube2",     "Cube3",
-        "Formula1",     "Formula2",  "Formula3", "Cube4",   "Cube5",    "Cube6",     "Formula4",
+        "edtentername", "btndecode", "btnshow",     "btnAss",   "btntake", "MemoCoded", "Memotrans",
+        "btnagain",     "Memcode",   "Cubexpl",     "Password", "Cube1",   "Cube2",     "Cube3",
+        "Formula1",     "Formula2",  "Formula3",    "Cube4",    "Cube5",   "Cube6",     "Formula4",
         "Formula5",     "Formula6",  "getpassword", "PWD"};
     std::vector<std::string> expected = order;
     expected.push_back("edtentername"); // round again; the chart never takes the focus
@@ -71,7 +71,8 @@ TEST_F(KeyboardRules, TabSkipsWhatIsHiddenAndFindsNothingWhereNothingTakesTheFoc
     EXPECT_EQ(keyboard::nextFocus(form, nullptr, false), nullptr) << "the chart takes no focus";
 
     show({"btnshow", "Password"});
-    EXPECT_EQ(tabs(nullptr, 3, false), (std::vector<std::string>{"btnshow", "Password", "btnshow"}));
+    EXPECT_EQ(tabs(nullptr, 3, false),
+              (std::vector<std::string>{"btnshow", "Password", "btnshow"}));
     EXPECT_EQ(tabs(nullptr, 2, true), (std::vector<std::string>{"Password", "btnshow"}));
     // From a control the game has just hidden, on from where it stood.
     EXPECT_EQ(nameOf(keyboard::nextFocus(form, row("btnAss"), false)), "Password");
@@ -109,7 +110,9 @@ TEST_F(KeyboardRules, EachKeyGoesWhereTheFocusIs) {
         {"Space on the window", nullptr, key(space, true), Action::WindowHandlers},
         {"Tab on the window", nullptr, key(tab, true), Action::FocusNext},
         {"Shift+Tab on the window", nullptr, {.code = tab, .shift = true}, Action::FocusPrevious},
-        {"Control+Tab on the window", nullptr, {.code = tab, .controlOrAlt = true},
+        {"Control+Tab on the window",
+         nullptr,
+         {.code = tab, .controlOrAlt = true},
          Action::WindowHandlers},
 
         {"a letter in the codename box", "edtentername", key(letterA, true),
@@ -117,8 +120,10 @@ TEST_F(KeyboardRules, EachKeyGoesWhereTheFocusIs) {
         {"Enter in the codename box", "edtentername", key(enter, true), Action::BoxHandlerThenBox},
         {"an arrow in the codename box", "edtentername", key(VK_LEFT), Action::Control},
         {"Tab in the codename box", "edtentername", key(tab, true), Action::FocusNext},
-        {"Control+Tab in the codename box", "edtentername",
-         {.code = tab, .controlOrAlt = true, .typesCharacter = true}, Action::Control},
+        {"Control+Tab in the codename box",
+         "edtentername",
+         {.code = tab, .controlOrAlt = true, .typesCharacter = true},
+         Action::Control},
         {"a letter in a box with no handler", "Formula1", key(letterA, true), Action::Control},
 
         {"Enter on a button", "btnshow", key(enter, true), Action::Click},
