@@ -1,5 +1,7 @@
 #include "app/form.h"
 
+#include "infiltration/map_layout.h"
+
 #include <initializer_list>
 
 namespace kelvarn {
@@ -48,8 +50,8 @@ TForm1::TForm1(Platform& platform) : platform_(platform) {
     // Pictures.
     place(Boston, false, 0, 0);
     place(Heli, false, 0, 8);
-    place(Backgroundout, false, 8, 0);
-    place(Backgroundin, false, 8, 0);
+    place(Backgroundout, false, mapLeft, mapTop);
+    place(Backgroundin, false, mapLeft, mapTop);
     place(player, false, 440, -8);
     place(Hacking, false, 0, -16);
     place(MovinGuard1, false, 408, 0);

@@ -14,11 +14,10 @@ struct PixelRect {
     int left, right, top, bottom;
 };
 
-// The map pictures are drawn from this window pixel: picture x = window x - mapLeft.
+// Where both map controls stand, so where their pictures are drawn from: picture x = window x -
+// mapLeft.
 inline constexpr int mapLeft = 8;
 inline constexpr int mapTop = 0;
-inline constexpr int mapPictureWidth = 826;
-inline constexpr int mapPictureHeight = 450;
 
 // The grey floor; everything around it is the black frame.
 inline constexpr PixelRect mapFloor{122, 748, 5, 444};
