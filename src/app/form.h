@@ -137,8 +137,6 @@ public:
     char Character(std::int32_t value);
     void PasswordKeyPress(char& key);
 
-    Platform& platform() { return platform_; }
-
 private:
     // "Press Space" on labBegin marks the hacking screen: there, and only there, Space opens the
     // cube puzzle.
