@@ -126,8 +126,8 @@ inline constexpr auto globalTable = std::to_array<GlobalEntry>({
 // constant expressions, where a name that is no control of that kind does not compile.
 template <class T> constexpr T TForm1::*controlNamed(std::string_view name) {
     for (const ControlEntry& entry : controlTable)
-        if (entry.name == name)
-            if (const auto* member = std::get_if<T TForm1::*>(&entry.member)) return *member;
+        if (entry.name == name && std::holds_alternative<T TForm1::*>(entry.member))
+            return std::get<T TForm1::*>(entry.member);
     throw std::logic_error("no control of this kind has this name");
 }
 
