@@ -1,6 +1,10 @@
-# make run   installs what is missing, builds and starts the game in data/
-# make test  installs what is missing, builds and runs every test
-# make test-asan  the same tests again, built with AddressSanitizer and UBSan (build-asan/)
+# make run   installs what is missing, builds and starts the game in data/ (PRESET=asan: the game
+#            built with AddressSanitizer and UBSan)
+# make test  installs what is missing, builds and runs every test (PRESET=ci: with warnings as
+#            errors, as CI builds)
+# make test-asan  the same tests again, built with AddressSanitizer and UBSan (build-asan/;
+#            ASAN_PRESET=asan-ci: with warnings as errors)
+# make format-check  checks that every C++ file is as clang-format 14 formats it
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_TIME seconds
 # make pictures  builds the painter and repaints the eight pictures into assets/
 # make package   builds the Debian package build/kelvarn_<version>_<arch>.deb
@@ -13,28 +17,30 @@
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
-BUILD  := build
+# A preset's build folder (CMakePresets.json): build/ for the default, build-PRESET/ for the others.
+BUILD  := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
+ASAN_PRESET ?= asan
 CMAKE_FLAGS ?=
-ifeq ($(CI),true)
-CMAKE_FLAGS += -DKELVARN_WERROR=ON
-endif
 
-.PHONY: run test test-asan build deps configure clean format fuzz pictures package screenshots bench \
-  check-fresh check-fresh-configure
+.PHONY: run test test-asan build deps configure clean format format-check clang-format-version \
+  fuzz pictures package screenshots bench check-fresh check-fresh-configure
+
+# Leaks are reported, and the first report of either sanitizer stops the test with its stack.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# A sanitized game on the desktop also meets the system libraries' own leaks, known and listed.
+RUN_ENV := $(if $(filter asan%,$(PRESET)),$(SANITIZER_ENV) \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/e2e/lsan.supp:print_suppressions=0)
 
 run: build
-	cd data && ../$(BUILD)/P_Kelvarn
+	cd data && $(RUN_ENV) ../$(BUILD)/P_Kelvarn
 
 test: build
 	ctest --preset $(PRESET) -j2
 
-# Leaks are reported, and the first report of either sanitizer stops the test with its stack.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
 test-asan: deps
-	cmake --preset asan $(CMAKE_FLAGS)
-	cmake --build --preset asan -j2
-	$(SANITIZER_ENV) ctest --preset asan -j2
+	cmake --preset $(ASAN_PRESET) $(CMAKE_FLAGS)
+	cmake --build --preset $(ASAN_PRESET) -j2
+	$(SANITIZER_ENV) ctest --preset $(ASAN_PRESET) -j2
 
 build: configure
 	cmake --build --preset $(PRESET)
@@ -75,28 +81,45 @@ check-fresh:
 check-fresh-configure:
 	bash scripts/fresh-debian.sh "bash scripts/install-deps.sh && cmake --preset default"
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# The C++ files are formatted by Debian 12's clang-format, major version 14 (.clang-format);
+# another major version formats some constructs otherwise.
+CLANG_FORMAT ?= clang-format
+CLANG_FORMAT_MAJOR := 14
+
+clang-format-version:
+	@bash scripts/install-deps.sh format
+	@$(CLANG_FORMAT) --version | grep -q " version $(CLANG_FORMAT_MAJOR)\." || { \
+	  echo "$(CLANG_FORMAT) is not clang-format $(CLANG_FORMAT_MAJOR): $$($(CLANG_FORMAT) --version)"; \
+	  exit 1; }
+
+format: clang-format-version
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: clang-format-version
+	$(CLANG_FORMAT) --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # Fuzzing: libFuzzer targets built with clang straight from the core sources they need, each run
 # for a bounded time on its committed seed corpus; what they find new goes to build-fuzz/corpus.
 FUZZ_TIME ?= 60
 FUZZ_CXX ?= clang++
 FUZZ_BUILD := build-fuzz
-FUZZ_TARGETS := reader strtoint
+FUZZ_TARGETS := reader reader-full strtoint
 FUZZ_CORE := src/story/reader.cpp src/app/errors.cpp
 FUZZ_CXXFLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Werror -Isrc
-# The reader's buffer is cut to 7 bytes so that every input crosses its boundary many times.
+# The reader is fuzzed twice: with its buffer cut to 7 bytes, so that every input crosses its
+# boundary many times (reader), and at its real size on inputs up to four buffers long
+# (reader-full, on the reader's seeds).
 FUZZ_DEFINES_reader := -DKELVARN_READER_BUFFER_SIZE=7
 
 fuzz: $(FUZZ_TARGETS:%=$(FUZZ_BUILD)/%_fuzz)
 	@set -e; for t in $(FUZZ_TARGETS); do \
+	  seeds=$${t%-full}; length=; [ $$t = $$seeds ] || length="-max_len=16384 -len_control=0"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "== fuzzing $$t for $(FUZZ_TIME) s"; \
-	  $(SANITIZER_ENV) $(FUZZ_BUILD)/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	  $(SANITIZER_ENV) $(FUZZ_BUILD)/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 $$length \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$t- \
-	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$seeds; \
 	done
 
 $(FUZZ_BUILD)/%_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) src/story/reader.h src/app/errors.h
@@ -104,5 +127,11 @@ $(FUZZ_BUILD)/%_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) src/story/reader.h src/
 	@mkdir -p $(FUZZ_BUILD)
 	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $(FUZZ_DEFINES_$*) $< $(FUZZ_CORE) -o $@
 
+$(FUZZ_BUILD)/reader-full_fuzz: $(FUZZ_BUILD)/%-full_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) \
+  src/story/reader.h src/app/errors.h
+	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
+	@mkdir -p $(FUZZ_BUILD)
+	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $< $(FUZZ_CORE) -o $@
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-ci build-asan-ci build-fuzz

@@ -1,5 +1,6 @@
 // Reading: ReadLine over a 64 MiB file of short lines and over a file of one 64 MiB line,
-// against `wc -l` on the same file, as throughput. The files are made in /tmp for the run and
+// against `wc -l` on the same file, as throughput, for information: the game's story files are
+// under 2 KB, and the reader is a plain buffered one. The files are made in /tmp for the run and
 // removed after it. ReadLine and wc take turns, five times each after a warm-up.
 //
 // usage: bench_read [runs]
@@ -157,10 +158,9 @@ void compare(const char* what, const TestFile& file, int runs, bool least) {
         note += bench::format("; memchr per line %.1f ms", bench::median(lineFeeds)) +
                 bench::format(", and a string per line %.1f ms", bench::median(strings));
     bench::note(note + " (medians of " + std::to_string(runs) + ")");
-    bench::row(std::string("ReadLine, ") + what, bench::format("%.0f MiB/s", ourRate),
-               bench::format("wc -l %.0f MiB/s", theirRate),
-               bench::format("%.2f x", ourRate / theirRate), ">= 0.5 x",
-               ourRate / theirRate >= 0.5);
+    bench::infoRow(std::string("ReadLine, ") + what, bench::format("%.0f MiB/s", ourRate),
+                   bench::format("wc -l %.0f MiB/s", theirRate),
+                   bench::format("%.2f x", ourRate / theirRate));
 }
 
 } // namespace

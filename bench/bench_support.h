@@ -90,6 +90,14 @@ inline void row(const std::string& what, const std::string& measured, const std:
     std::fflush(stdout);
 }
 
+// A row with no target, for information.
+inline void infoRow(const std::string& what, const std::string& measured,
+                    const std::string& baseline, const std::string& ratio) {
+    std::printf("| %s | %s | %s | %s | none | information |\n", what.c_str(), measured.c_str(),
+                baseline.c_str(), ratio.c_str());
+    std::fflush(stdout);
+}
+
 inline void note(const std::string& text) {
     std::printf("  %s (load %s)\n", text.c_str(), loadAverage().c_str());
     std::fflush(stdout);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Kelvarn need; with the
-# argument `package`, also those that `make package` needs, and with `screenshots`, those of
-# `make screenshots`. Does nothing when they are all present; uses sudo when not run as root.
-#   scripts/install-deps.sh [package] [screenshots]
+# argument `package`, also those that `make package` needs, with `screenshots`, those of
+# `make screenshots`, and with `format`, the clang-format of `make format` and `make format-check`.
+# Does nothing when they are all present; uses sudo when not run as root.
+#   scripts/install-deps.sh [package] [screenshots] [format]
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,8 @@ for group in "$@"; do
     package) packages+=(dpkg-dev file desktop-file-utils appstream) ;;
     # A virtual X server, real key events and clicks, and the screenshots' crops and checks.
     screenshots) packages+=(xvfb xauth xdotool x11-utils imagemagick) ;;
+    # Debian 12's clang-format is version 14, the one the sources are formatted with.
+    format) packages+=(clang-format) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -8,6 +8,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,7 +47,7 @@ struct ControlEntry {
 };
 
 // The 40 controls, the chart's series and the three timers.
-inline constexpr std::array<ControlEntry, 44> controlTable{{
+inline constexpr auto controlTable = std::to_array<ControlEntry>({
     {"Label1", &TForm1::Label1},
     {"edtentername", &TForm1::edtentername, OnKeyPress{&TForm1::edtenternameKeyPress}},
     {"labentername", &TForm1::labentername},
@@ -91,7 +92,7 @@ inline constexpr std::array<ControlEntry, 44> controlTable{{
     {"MovinGuard2", &TForm1::MovinGuard2},
     {"Timer2", &TForm1::Timer2, OnTimer{&TForm1::Timer2Timer}},
     {"Timer3", &TForm1::Timer3, OnTimer{&TForm1::Timer3Timer}},
-}};
+});
 
 // The field of a global, by type.
 using GlobalMember =
@@ -105,7 +106,7 @@ struct GlobalEntry {
 };
 
 // The game's globals besides the window itself, the seven text-file variables included.
-inline constexpr std::array<GlobalEntry, 13> globalTable{{
+inline constexpr auto globalTable = std::to_array<GlobalEntry>({
     {"Codename", &TForm1::Codename},
     {"CodefieldBars", &TForm1::CodefieldBars},
     {"CodedLines", &TForm1::CodedLines},
@@ -119,7 +120,16 @@ inline constexpr std::array<GlobalEntry, 13> globalTable{{
     {"PlanFile", &TForm1::PlanFile},
     {"CubeFile", &TForm1::CubeFile},
     {"PlanLine", &TForm1::PlanLine},
-}};
+});
+
+// The field of the control with this name, of the kind T (TEdit, TLabel, ...). Meant for
+// constant expressions, where a name that is no control of that kind does not compile.
+template <class T> constexpr T TForm1::*controlNamed(std::string_view name) {
+    for (const ControlEntry& entry : controlTable)
+        if (entry.name == name && std::holds_alternative<T TForm1::*>(entry.member))
+            return std::get<T TForm1::*>(entry.member);
+    throw std::logic_error("no control of this kind has this name");
+}
 
 // The entry of the control or global with this name (names are matched exactly), or nullptr.
 const ControlEntry* findControl(std::string_view name);

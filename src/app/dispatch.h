@@ -10,8 +10,7 @@
 namespace kelvarn {
 
 // Runs the handler; gives the error display's text when it raised the game's error.
-template <class Handler>
-std::optional<std::string> runHandler(Handler&& handler) {
+template <class Handler> std::optional<std::string> runHandler(Handler&& handler) {
     try {
         handler();
     } catch (const InOutError& e) {

@@ -6,32 +6,44 @@ namespace kelvarn {
 
 namespace {
 
-struct IoMessage {
+struct NamedCondition {
+    IoCondition condition;
     int code;
-    const char* text;
+    const char* message;
 };
 
-constexpr std::array<IoMessage, 7> ioMessages{{
-    {2, "File not found"},
-    {3, "Invalid filename"},
-    {4, "Too many open files"},
-    {5, "File access denied"},
-    {100, "Read beyond end of file"},
-    {101, "Disk full"},
-    {106, "Invalid numeric input"},
-}};
+constexpr auto namedConditions = std::to_array<NamedCondition>({
+    {IoCondition::FileNotFound, 2, "File not found"},
+    {IoCondition::InvalidFilename, 3, "Invalid filename"},
+    {IoCondition::TooManyOpenFiles, 4, "Too many open files"},
+    {IoCondition::AccessDenied, 5, "File access denied"},
+    {IoCondition::ReadBeyondEndOfFile, 100, "Read beyond end of file"},
+    {IoCondition::DiskFull, 101, "Disk full"},
+    {IoCondition::InvalidNumericInput, 106, "Invalid numeric input"},
+});
+
+const NamedCondition& named(IoCondition condition) {
+    for (const NamedCondition& c : namedConditions)
+        if (c.condition == condition) return c;
+    throw std::logic_error("the operating system's errors have no name of the game's");
+}
+
+std::string messageFor(IoCondition condition, int code) {
+    if (condition == IoCondition::SystemError) return "I/O error " + std::to_string(code);
+    return named(condition).message;
+}
 
 } // namespace
 
-std::string InOutError::messageFor(int code) {
-    for (const auto& m : ioMessages) {
-        if (m.code == code) return m.text;
-    }
-    return "I/O error " + std::to_string(code);
-}
+InOutError::InOutError(IoCondition condition, int code)
+    : std::runtime_error(messageFor(condition, code)), condition_(condition), code_(code),
+      message_(messageFor(condition, code)) {}
 
-InOutError::InOutError(int code)
-    : std::runtime_error(messageFor(code)), code_(code), message_(messageFor(code)) {}
+InOutError::InOutError(IoCondition condition) : InOutError(condition, named(condition).code) {}
+
+InOutError InOutError::systemError(int errnoValue) {
+    return InOutError(IoCondition::SystemError, errnoValue);
+}
 
 ConvertError::ConvertError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value"),

@@ -1,5 +1,7 @@
 #include "app/form.h"
 
+#include "infiltration/map_layout.h"
+
 #include <initializer_list>
 
 namespace kelvarn {
@@ -23,10 +25,15 @@ void place(TEdit& c, int left, int top, std::string text = {}) {
     c.Text = std::move(text);
 }
 
-void place(TMemo& c, int left, int top, int height, std::initializer_list<const char*> lines) {
+template <class Lines> void placeMemo(TMemo& c, int left, int top, int height, const Lines& lines) {
     place(static_cast<TControl&>(c), false, left, top);
     c.Height = height;
-    for (const char* line : lines) c.Lines.emplace_back(line);
+    for (const char* line : lines)
+        c.Lines.emplace_back(line);
+}
+
+void place(TMemo& c, int left, int top, int height, std::initializer_list<const char*> lines) {
+    placeMemo(c, left, top, height, lines);
 }
 
 } // namespace
@@ -37,14 +44,14 @@ TForm1::TForm1(Platform& platform) : platform_(platform) {
     place(labentername, false, 224, 192, "", 12);
     place(Label3, false, 164, 8, "", 12);
     place(labdecoding, true, 248, 312, "", 12);
-    place(labBegin, true, 288, 424, "Press Enter", 10);
+    place(labBegin, true, 288, 424, pressEnter, 10);
     place(labexpl, true, 40, 400, "", 14);
 
     // Pictures.
     place(Boston, false, 0, 0);
     place(Heli, false, 0, 8);
-    place(Backgroundout, false, 8, 0);
-    place(Backgroundin, false, 8, 0);
+    place(Backgroundout, false, mapLeft, mapTop);
+    place(Backgroundin, false, mapLeft, mapTop);
     place(player, false, 440, -8);
     place(Hacking, false, 0, -16);
     place(MovinGuard1, false, 408, 0);
@@ -78,17 +85,7 @@ TForm1::TForm1(Platform& platform) : platform_(platform) {
     // Memos.
     place(MemoCoded, 184, 56, 129, {});
     place(Memotrans, 176, 208, 137, {""});
-    place(Memcode, 480, 72, 305,
-          {
-              "We analysed the codefield.",
-              "You should see 3 columns with ",
-              "numbers in a few seconds.",
-              "Each column contains one number ",
-              "of the code.",
-              "See if you can find the right one!",
-              "-----------------------------------------------------------",
-              "",
-          });
+    placeMemo(Memcode, 480, 72, 305, codefieldNote);
     place(Cubexpl, 480, 8, 441,
           {
               "You have to find the password",

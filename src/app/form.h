@@ -20,6 +20,24 @@ inline constexpr std::uint16_t VK_UP = 38;
 inline constexpr std::uint16_t VK_RIGHT = 39;
 inline constexpr std::uint16_t VK_DOWN = 40;
 
+// The captions of labBegin: the key that goes on.
+inline constexpr const char* pressEnter = "Press Enter";
+inline constexpr const char* pressSpace = "Press Space";
+
+// The note on the codefield, as Memcode holds it at start: its sentences broken into the memo's
+// lines (a line that ends inside a sentence keeps its blank), then a rule and an empty line.
+// Door 2 writes the same note again, as one header line.
+inline constexpr auto codefieldNote = std::to_array<const char*>({
+    "We analysed the codefield.",
+    "You should see 3 columns with ",
+    "numbers in a few seconds.",
+    "Each column contains one number ",
+    "of the code.",
+    "See if you can find the right one!",
+    "-----------------------------------------------------------",
+    "",
+});
+
 class TForm1 {
 public:
     explicit TForm1(Platform& platform);
@@ -119,9 +137,13 @@ public:
     char Character(std::int32_t value);
     void PasswordKeyPress(char& key);
 
-    Platform& platform() { return platform_; }
-
 private:
+    // "Press Space" on labBegin marks the hacking screen: there, and only there, Space opens the
+    // cube puzzle.
+    bool spaceOpensPuzzle() const { return labBegin.Caption == pressSpace; }
+    // The player's figure at the start point of either map: on arrival, after a door and after
+    // being spotted.
+    void toStartPoint();
     // Enter on the window: the codename prompt.
     void enterOnWindow();
     // Space on the hacking screen, from the window or the password box: the cube puzzle.

@@ -10,8 +10,8 @@ namespace kelvarn {
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual void Randomize() = 0;   // reseed from a clock
-    virtual int Random(int n) = 0;  // uniform on 0 .. n-1
+    virtual void Randomize() = 0;  // reseed from a clock
+    virtual int Random(int n) = 0; // uniform on 0 .. n-1
 };
 
 class Platform : public RandomSource {

@@ -1,6 +1,5 @@
 // The helicopter approach: one pixel a tick over the city, six captions, then the outdoor map.
 #include "app/form.h"
-#include "infiltration/places.h"
 
 #include <array>
 
@@ -13,7 +12,7 @@ constexpr int stepPause = 20;
 constexpr int hideCaptionLeft = 575;
 
 // The flight positions at which the explanation lines appear, line 1 first.
-constexpr std::array<int, 6> captionLefts{10, 110, 220, 330, 440, 540};
+constexpr auto captionLefts = std::to_array({10, 110, 220, 330, 440, 540});
 
 } // namespace
 
@@ -29,7 +28,8 @@ void TForm1::Timer1Timer() {
     }
 
     std::array<std::string, captionLefts.size()> lines;
-    for (auto& line : lines) line = ReadLine(BriefingFile);
+    for (auto& line : lines)
+        line = ReadLine(BriefingFile);
 
     for (std::size_t i = 0; i < captionLefts.size(); ++i) {
         if (Heli.Left == captionLefts[i]) labexpl.Caption = lines[i];
@@ -41,8 +41,7 @@ void TForm1::Timer1Timer() {
         Backgroundout.Visible = true;
         Boston.Visible = false;
         Heli.Visible = false;
-        player.Left = startLeft;
-        player.Top = startTop;
+        toStartPoint();
         player.Visible = true;
         MovinGuard2.Visible = true;
         Timer2.Enabled = true;

@@ -95,7 +95,7 @@ void TForm1::btnagainClick() {
     edtentername.Visible = true;
     edtentername.Text.clear();
     Label1.Visible = false;
-    labBegin.Caption = "Press Enter";
+    labBegin.Caption = pressEnter;
     labBegin.Visible = false;
     btnagain.Visible = false;
 }

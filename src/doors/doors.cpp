@@ -1,7 +1,6 @@
 // The two codefield sequences and the code entry.
 #include "app/form.h"
 #include "doors/checkcode.h"
-#include "infiltration/places.h"
 
 #include <array>
 
@@ -20,10 +19,15 @@ constexpr const char* wrongCodeMessage = " times the wrong code! Try again!";
 constexpr const char* chartTitle = "Analysis of codefield to get access to VIZ intelligence room";
 constexpr std::array<std::int32_t, 10> analysisBars{8, 25, 4, 15, 2, 35, 13, 28, 7, 12};
 
+// The codefield note as one line: its sentences joined with a blank where a memo line ends
+// between two of them, then 28 blanks and the rule.
 std::string door2Header() {
-    return "We analysed the codefield. You should see 3 columns with numbers in a few seconds. "
-           "Each column contains one number of the code. See if you can find the right one!" +
-           std::string(28, ' ') + std::string(59, '-');
+    std::string header;
+    for (std::size_t i = 0; i + 2 < codefieldNote.size(); ++i) {
+        if (!header.empty() && header.back() != ' ') header += ' ';
+        header += codefieldNote[i];
+    }
+    return header + std::string(28, ' ') + codefieldNote[codefieldNote.size() - 2];
 }
 
 } // namespace
@@ -52,8 +56,7 @@ bool TForm1::code1() {
         Memcode.Visible = false;
         return true;
     }
-    player.Left = startLeft;
-    player.Top = startTop;
+    toStartPoint();
     player.Visible = true;
     Backgroundout.Visible = true;
     Memcode.Visible = false;
@@ -86,14 +89,14 @@ bool TForm1::code2() {
     Chart1.Title.emplace_back(chartTitle);
     CodefieldBars = analysisBars;
     Series1.Clear();
-    for (std::int32_t bar : CodefieldBars) Series1.Add(bar, "", clTeeColor);
+    for (std::int32_t bar : CodefieldBars)
+        Series1.Add(bar, "", clTeeColor);
 
     if (CheckCode(askCode(platform_), door2Code, platform_)) {
         Chart1.Visible = false;
         return true;
     }
-    player.Left = startLeft;
-    player.Top = startTop;
+    toStartPoint();
     player.Visible = true;
     Backgroundin.Visible = true;
     Chart1.Visible = false;

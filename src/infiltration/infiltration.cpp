@@ -30,12 +30,19 @@ void TForm1::FormKeyDown(std::uint16_t key) {
     Guarded();
 }
 
+void TForm1::toStartPoint() {
+    player.Left = startLeft;
+    player.Top = startTop;
+}
+
 void TForm1::CollisionRisk() {
     wallPass();
     doorZoneTest();
 }
 
-void TForm1::wallPass() { applyWallRules(player.Left, player.Top); }
+void TForm1::wallPass() {
+    applyWallRules(player.Left, player.Top);
+}
 
 void TForm1::doorZoneTest() {
     // Door 1: the zone holds the patrol on either map, but opens door 1 only outdoors.
@@ -48,8 +55,7 @@ void TForm1::doorZoneTest() {
             player.Visible = false;
             if (code1()) {
                 Backgroundin.Visible = true;
-                player.Top = startTop;
-                player.Left = startLeft;
+                toStartPoint();
                 player.Visible = true;
                 Timer2.Enabled = true;
                 Timer3.Enabled = true;
@@ -67,7 +73,7 @@ void TForm1::doorZoneTest() {
                 Hacking.Visible = true;
                 Password.Visible = true;
                 Memcode.Visible = false;
-                labBegin.Caption = "Press Space";
+                labBegin.Caption = pressSpace;
                 labBegin.Visible = true;
             }
         }
@@ -104,8 +110,7 @@ void TForm1::Guarded() {
         }
         if (spotted) {
             platform_.ShowMessage("you have been spotted!");
-            player.Left = startLeft;
-            player.Top = startTop;
+            toStartPoint();
         }
     }
 }

@@ -14,15 +14,10 @@ struct PixelRect {
     int left, right, top, bottom;
 };
 
-// The map pictures are drawn from this window pixel: picture x = window x - mapLeft.
+// Where both map controls stand, so where their pictures are drawn from: picture x = window x -
+// mapLeft.
 inline constexpr int mapLeft = 8;
 inline constexpr int mapTop = 0;
-inline constexpr int mapPictureWidth = 826;
-inline constexpr int mapPictureHeight = 450;
-
-// The last window column that each map control shows; the floor goes on beyond it.
-inline constexpr int outdoorMapRightEdge = 672;
-inline constexpr int indoorMapRightEdge = 680;
 
 // The grey floor; everything around it is the black frame.
 inline constexpr PixelRect mapFloor{122, 748, 5, 444};
@@ -35,7 +30,7 @@ struct MapBlock {
     PixelRect rect;
 };
 
-inline constexpr std::array<MapBlock, 16> mapBlocks{{
+inline constexpr auto mapBlocks = std::to_array<MapBlock>({
     {"top bar", Applies::Always, {264, 392, 41, 59}},
     {"corner block", Applies::Always, {375, 409, 60, 102}},
     {"upper-left block", Applies::Always, {164, 260, 74, 136}},
@@ -58,7 +53,7 @@ inline constexpr std::array<MapBlock, 16> mapBlocks{{
     {"bottom-right block, lower rows",
      Applies::Indoor,
      {592, mapFloor.right, 425, mapFloor.bottom}},
-}};
+});
 
 constexpr bool onMap(Applies maps, Map map) {
     return maps == Applies::Always || (maps == Applies::Outdoor) == (map == Map::Outdoor);

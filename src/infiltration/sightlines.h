@@ -33,7 +33,7 @@ struct SightLine {
 inline constexpr int patrolRowFrom = -8;
 inline constexpr int patrolRowTo = 12;
 
-inline constexpr std::array<SightLine, 14> sightLines{{
+inline constexpr auto sightLines = std::to_array<SightLine>({
     {Applies::Always, Watch::PatrolRight, Axis::Top, 0, patrolRowFrom, patrolRowTo,
      "patrol, running right"},
     {Applies::Always, Watch::PatrolLeft, Axis::Top, 0, patrolRowFrom, patrolRowTo,
@@ -50,7 +50,7 @@ inline constexpr std::array<SightLine, 14> sightLines{{
     {Applies::Indoor, Watch::Line, Axis::Top, 288, 336, 640, "indoor guard 3, row"},
     {Applies::Indoor, Watch::Line, Axis::Top, 240, 232, 512, "indoor guard 2, row"},
     {Applies::Indoor, Watch::Line, Axis::Top, 32, 120, 224, "indoor guard 1, row"},
-}};
+});
 
 // Whether a drawn guard's line holds the figure.
 constexpr bool onLine(const SightLine& line, int left, int top) {
@@ -65,13 +65,13 @@ struct GuardSquare {
     int left, right, top, bottom;
 };
 
-inline constexpr std::array<GuardSquare, 6> drawnGuards{{
+inline constexpr auto drawnGuards = std::to_array<GuardSquare>({
     {Map::Outdoor, 170, 206, 295, 332},
     {Map::Outdoor, 275, 312, 90, 128},
     {Map::Outdoor, 422, 456, 158, 196},
     {Map::Indoor, 173, 207, 34, 72},
     {Map::Indoor, 272, 308, 238, 275},
     {Map::Indoor, 341, 378, 289, 327},
-}};
+});
 
 } // namespace kelvarn

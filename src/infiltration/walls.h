@@ -19,7 +19,7 @@ struct WallRule {
     const char* fences;
 };
 
-inline constexpr std::array<WallRule, 45> wallRules{{
+inline constexpr auto wallRules = std::to_array<WallRule>({
     {Axis::Left, 480, 296, 384, +1, "bottom block, right side"},
     {Axis::Left, 464, 240, 288, +1, "bar, right side"},
     {Axis::Left, 416, 120, 232, +1, "centre block, right side"},
@@ -65,7 +65,7 @@ inline constexpr std::array<WallRule, 45> wallRules{{
     {Axis::Top, 40, 128, 224, -1, "upper-left block, top side"},
     {Axis::Top, 184, 128, 224, -1, "left block, top side"},
     {Axis::Top, 410, 120, 560, -1, "bottom edge"},
-}};
+});
 
 // One pass of the rules over a position, each rule tried once, in table order, on the position
 // as the rules before it left it.

@@ -1,8 +1,8 @@
 #include "qt/accessibility.h"
 
-#include "app/control_table.h"
 #include "qt/chart_view.h"
 #include "qt/form_view.h"
+#include "view/layout.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -23,26 +23,23 @@ QString qtext(std::string_view text) {
 }
 
 QString tableName(std::string_view control) {
-    const Text* text = find(control);
-    return text ? qtext(text->name) : QString();
+    if (control == layout::windowTitle) return qtext(layout::windowAccessibleName);
+    const layout::Control* row = layout::find(control);
+    return row ? qtext(row->accessibleName) : QString();
 }
 
 QString tableDescription(std::string_view control) {
-    const Text* text = find(control);
-    return text ? qtext(text->description) : QString();
+    if (control == layout::windowTitle) return qtext(layout::windowAccessibleDescription);
+    const layout::Control* row = layout::find(control);
+    return row ? qtext(row->accessibleDescription) : QString();
 }
 
-bool isPainted(ControlKind kind) {
-    return kind == ControlKind::Label || kind == ControlKind::Image;
-}
-
-// The labels and pictures, in the order in which the window paints them (later over earlier),
-// which is their order of declaration.
-const std::vector<const ControlEntry*>& paintedEntries() {
-    static const std::vector<const ControlEntry*> entries = [] {
-        std::vector<const ControlEntry*> out;
-        for (const ControlEntry& entry : controlTable)
-            if (isPainted(entry.kind())) out.push_back(&entry);
+// The labels and pictures, in the order in which the window paints them (later over earlier).
+const std::vector<const layout::Control*>& paintedEntries() {
+    static const std::vector<const layout::Control*> entries = [] {
+        std::vector<const layout::Control*> out;
+        for (const layout::Control& row : layout::controls)
+            if (layout::isPainted(row.kind)) out.push_back(&row);
         return out;
     }();
     return entries;
@@ -56,7 +53,7 @@ QAccessibleInterface* interfaceOf(QObject* object) {
 // of its own.
 class PaintedAccessible : public QAccessibleInterface {
 public:
-    PaintedAccessible(FormView* view, const ControlEntry& entry) : view_(view), entry_(entry) {}
+    PaintedAccessible(FormView* view, const layout::Control& entry) : view_(view), entry_(entry) {}
 
     std::string_view control() const { return entry_.name; }
 
@@ -73,7 +70,7 @@ public:
         if (!view_) return {};
         switch (t) {
         case QAccessible::Name: {
-            if (entry_.kind() == ControlKind::Label) {
+            if (entry_.kind == layout::Kind::Label) {
                 const QString caption = view_->painted(entry_.name).caption;
                 if (!caption.isEmpty()) return caption;
             }
@@ -93,7 +90,7 @@ public:
         return QRect(view_->mapToGlobal(inWindow.topLeft()), inWindow.size());
     }
     QAccessible::Role role() const override {
-        return entry_.kind() == ControlKind::Label ? QAccessible::StaticText : QAccessible::Graphic;
+        return entry_.kind == layout::Kind::Label ? QAccessible::StaticText : QAccessible::Graphic;
     }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -104,7 +101,7 @@ public:
 
 private:
     QPointer<FormView> view_;
-    const ControlEntry& entry_;
+    const layout::Control& entry_;
 };
 
 // The window: its widgets, then the labels and pictures it paints.
@@ -160,7 +157,7 @@ public:
 
     QAccessibleInterface* painted(std::size_t k) const {
         if (ids_.empty()) {
-            for (const ControlEntry* entry : paintedEntries())
+            for (const layout::Control* entry : paintedEntries())
                 ids_.push_back(
                     QAccessible::registerAccessibleInterface(new PaintedAccessible(view_, *entry)));
         }
@@ -206,20 +203,11 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
     return nullptr;
 }
 
-} // namespace
-
-void install() {
-    QAccessible::installFactory(factory);
-}
-
-void describe(QWidget* widget, std::string_view control) {
-    widget->setAccessibleName(tableName(control));
-    widget->setAccessibleDescription(tableDescription(control));
-}
-
-void paintedChanged(FormView& view, std::string_view control, bool visibilityChanged,
-                    bool captionChanged) {
-    if ((!visibilityChanged && !captionChanged) || !QAccessible::isActive()) return;
+// Tells a screen reader that a painted label or picture was shown or hidden, or that a label's
+// caption changed. With none listening, Qt would drop the events.
+void notifyPainted(FormView& view, std::string_view control, bool visibilityChanged,
+                   bool captionChanged) {
+    if (!QAccessible::isActive()) return;
     QAccessibleInterface* window = interfaceOf(&view);
     if (!window) return;
     const auto painted = static_cast<int>(paintedEntries().size());
@@ -237,6 +225,24 @@ void paintedChanged(FormView& view, std::string_view control, bool visibilityCha
         }
         return;
     }
+}
+
+void describe(QWidget* widget, std::string_view control) {
+    widget->setAccessibleName(tableName(control));
+    widget->setAccessibleDescription(tableDescription(control));
+}
+
+} // namespace
+
+void attach(FormView& view) {
+    QAccessible::installFactory(factory);
+    describe(&view, layout::windowTitle);
+    for (const layout::Control& row : layout::controls)
+        if (QWidget* widget = view.control(row.name)) describe(widget, row.name);
+    QObject::connect(&view, &FormView::paintedChanged, &view,
+                     [&view](std::string_view control, bool shownOrHidden, bool captionChanged) {
+                         notifyPainted(view, control, shownOrHidden, captionChanged);
+                     });
 }
 
 std::string_view paintedControl(const QAccessibleInterface* candidate) {

@@ -1,10 +1,10 @@
 #include "qt/form_view.h"
 
 #include "app/dispatch.h"
-#include "qt/accessibility.h"
 #include "qt/chart_view.h"
 #include "qt/close_request.h"
 #include "qt/text.h"
+#include "view/keyboard.h"
 #include "view/layout.h"
 
 #include <QApplication>
@@ -110,8 +110,6 @@ void FormView::substituteFonts() {
 
 FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
     : QWidget(parent), form_(form), title_(std::move(applicationTitle)) {
-    accessibility::install();
-    accessibility::describe(this, layout::windowTitle);
     substituteFonts();
     setWindowTitle(qname(layout::windowTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -141,7 +139,6 @@ void FormView::build() {
     // fonts, so it runs on a second thread meanwhile; all of them are in place at the end.
     std::future<std::vector<QImage>> pictures = std::async(std::launch::async, decodePictures);
 
-    std::vector<WindowedItem*> tabChain;
     windowed_.reserve(layout::controls.size());
     for (const layout::Control& row : layout::controls) {
         TControl* core = &row.core(form_);
@@ -167,8 +164,6 @@ void FormView::build() {
                 text->Text = fromDisplay(typed);
                 windowed_[index].text = text->Text;
             });
-            if (std::holds_alternative<OnKeyPress>(row.entry().event))
-                edit->installEventFilter(this);
             widget = edit;
             break;
         }
@@ -203,7 +198,8 @@ void FormView::build() {
             break;
         }
         widget->setObjectName(qname(row.name));
-        accessibility::describe(widget, row.name);
+        // The keyboard rules see each key a control is given before the control does.
+        widget->installEventFilter(this);
         if (row.kind != layout::Kind::Chart) {
             QFont font = pixelFont(row.fontFamily, row.fontPixels);
             // Whole-pixel glyph widths fit more words on a memo's rows.
@@ -217,15 +213,7 @@ void FormView::build() {
         item.core = core;
         item.widget = widget;
         windowed_.push_back(std::move(item));
-        if (row.tabOrder >= 0 && widget->focusPolicy() != Qt::NoFocus)
-            tabChain.push_back(&windowed_.back());
     }
-
-    std::sort(tabChain.begin(), tabChain.end(), [](const WindowedItem* a, const WindowedItem* b) {
-        return a->row->tabOrder < b->row->tabOrder;
-    });
-    for (std::size_t i = 1; i < tabChain.size(); ++i)
-        setTabOrder(tabChain[i - 1]->widget, tabChain[i]->widget);
 
     for (const ControlEntry& entry : controlTable) {
         const auto* onTimer = std::get_if<OnTimer>(&entry.event);
@@ -258,6 +246,11 @@ void FormView::sync() {
     changed_ = QRegion();
     for (PaintedItem& item : painted_)
         syncPainted(item);
+    // The window takes the focus back from a control the game hides before the control goes:
+    // hidden first, it would hand the focus on to the next control in Qt's tab chain.
+    if (const layout::Control* focused = focusedControl();
+        focused && !keyboard::focusAfterChange(form_, focused))
+        setFocus(Qt::OtherFocusReason);
     for (WindowedItem& item : windowed_)
         syncWindowed(item);
     syncTimers();
@@ -300,7 +293,8 @@ void FormView::syncPainted(PaintedItem& item) {
     const bool shownOrHidden = core.Visible != item.visible;
     item.visible = core.Visible;
     item.rect = rect;
-    accessibility::paintedChanged(*this, item.row->name, shownOrHidden, captionChanged);
+    if (shownOrHidden || captionChanged)
+        emit paintedChanged(item.row->name, shownOrHidden, captionChanged);
 }
 
 void FormView::syncWindowed(WindowedItem& item) {
@@ -319,15 +313,6 @@ void FormView::syncWindowed(WindowedItem& item) {
 
     // Shown before its content changes, so that a memo can bring its newest line into view.
     if (core.Visible != !widget->isHidden()) {
-        if (!core.Visible) {
-            // Hiding the focused control gives the focus back to the window itself, not to the
-            // next control in the tab chain.
-            const QWidget* focused = QApplication::focusWidget();
-            const QWidget* remembered = focusWidget();
-            if ((focused && (focused == widget || widget->isAncestorOf(focused))) ||
-                (remembered && (remembered == widget || widget->isAncestorOf(remembered))))
-                setFocus(Qt::OtherFocusReason);
-        }
         widget->setVisible(core.Visible);
         changed_ += geometry;
     }
@@ -522,30 +507,81 @@ void FormView::onTick(TimerItem& item) {
     syncTimers();
 }
 
+namespace {
+
+keyboard::Press pressOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return {.code = virtualKey(event.key(), modifiers),
+            .shift = modifiers.testFlag(Qt::ShiftModifier),
+            .controlOrAlt = (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0,
+            .typesCharacter = !event.text().isEmpty()};
+}
+
+} // namespace
+
+// Keys that reach the window itself: it has the focus.
 void FormView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const std::uint16_t key = virtualKey(event->key(), event->modifiers());
-    dispatch([this, key] { form_.FormKeyDown(key); });
-    if (event->text().isEmpty()) return;
+    const keyboard::Press press = pressOf(*event);
+    if (keyboard::route(form_, nullptr, press) != keyboard::Action::WindowHandlers) return;
+    dispatch([this, key = press.code] { form_.FormKeyDown(key); });
+    if (!press.typesCharacter) return;
     char character = keyCharacter(event->text());
     dispatch([this, &character] { form_.FormKeyPress(character); });
 }
 
+// Tab on the window, and the focus moves that Qt's own controls ask for.
+bool FormView::focusNextPrevChild(bool next) {
+    return moveFocus(!next);
+}
+
+bool FormView::moveFocus(bool backwards) {
+    const layout::Control* to = keyboard::nextFocus(form_, focusedControl(), backwards);
+    if (!to) return false;
+    control(to->name)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+const layout::Control* FormView::focusedControl() const {
+    // While a modal box is open the application's focus is in the box; the window remembers
+    // where its own focus is.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) focused = focusWidget();
+    if (!focused) return nullptr;
+    for (const WindowedItem& item : windowed_)
+        if (item.widget == focused || item.widget->isAncestorOf(focused)) return item.row;
+    return nullptr;
+}
+
+// Keys given to a control, before it takes them.
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    // The key handlers of the edit boxes see each character before the box takes it in, and
-    // never keep it from the box.
     if (event->type() != QEvent::KeyPress) return false;
+    const WindowedItem* item = nullptr;
+    for (const WindowedItem& candidate : windowed_)
+        if (candidate.widget == watched) item = &candidate;
+    if (!item) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().isEmpty())
-        return false;
-    for (const WindowedItem& item : windowed_) {
-        if (item.widget != watched) continue;
-        const auto* press = std::get_if<OnKeyPress>(&item.row->entry().event);
-        if (!press) break;
+    const keyboard::Press press = pressOf(*key);
+    const keyboard::Action action = keyboard::route(form_, item->row, press);
+    switch (action) {
+    case keyboard::Action::BoxHandlerThenBox: {
         char character = keyCharacter(key->text());
-        const auto onKeyPress = press->handler;
+        const auto onKeyPress = std::get<OnKeyPress>(item->row->entry().event).handler;
         dispatch([form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
-        break;
+        return false;
+    }
+    case keyboard::Action::Click:
+        // Space is the button's own: it clicks when the key is let go.
+        if (press.code != keys::namedKeyCode(keys::Named::Enter)) return false;
+        static_cast<QPushButton*>(item->widget)->click();
+        return true;
+    case keyboard::Action::FocusNext:
+    case keyboard::Action::FocusPrevious:
+        moveFocus(action == keyboard::Action::FocusPrevious);
+        return true;
+    case keyboard::Action::Control:
+    case keyboard::Action::WindowHandlers:
+        return false;
     }
     return false;
 }

@@ -102,9 +102,15 @@ public:
     // "MS Sans Serif" and "Arial" as Liberation Sans, the fonts with their metrics.
     static void substituteFonts();
 
+signals:
+    // A label or picture that the window paints was shown or hidden, or a label's caption
+    // changed (while syncing, after the change is in painted()).
+    void paintedChanged(std::string_view name, bool shownOrHidden, bool captionChanged);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -150,6 +156,10 @@ private:
     void showError(const std::string& text);
     void onTick(TimerItem& item);
     const PaintedItem* findPainted(std::string_view name) const;
+    // The row of the control that has the keyboard focus, or nullptr for the window itself.
+    const layout::Control* focusedControl() const;
+    // Moves the focus on by the keyboard rules; false when no control can take it.
+    bool moveFocus(bool backwards);
 
     TForm1& form_;
     std::string title_;

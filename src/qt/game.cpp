@@ -2,6 +2,7 @@
 
 #include "app/errors.h"
 #include "app/form.h"
+#include "qt/accessibility.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
 
@@ -20,6 +21,7 @@ int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch)
     QtPlatform platform(title);
     TForm1 form(platform);
     FormView view(form, title);
+    accessibility::attach(view);
     // The pauses and boxes show the window's screen and end when the player closes it.
     platform.attach(&view);
     if (watch) watch(view);

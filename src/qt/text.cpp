@@ -35,7 +35,7 @@ struct QtNamedKey {
 };
 
 // Qt's keys that type no character, by their names in the key table.
-constexpr std::array<QtNamedKey, 36> qtNamedKeys{{
+constexpr auto qtNamedKeys = std::to_array<QtNamedKey>({
     {Qt::Key_Backspace, keys::Named::Backspace},
     {Qt::Key_Tab, keys::Named::Tab},
     {Qt::Key_Backtab, keys::Named::Tab},
@@ -72,7 +72,7 @@ constexpr std::array<QtNamedKey, 36> qtNamedKeys{{
     {Qt::Key_Sleep, keys::Named::Standby},
     {Qt::Key_NumLock, keys::Named::NumLock},
     {Qt::Key_ScrollLock, keys::Named::ScrollLock},
-}};
+});
 
 // F1 to F24 follow each other, in Qt and in the key table.
 static_assert(Qt::Key_F24 - Qt::Key_F1 == 23 &&

@@ -1,6 +1,9 @@
 // The story-file reader: text files opened by name in the working directory, read line by line.
 #pragma once
 
+#include "app/errors.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,20 +30,24 @@ public:
     std::string readLine();
     void close() noexcept;
 
+    // A story file is read a buffer at a time; one buffer holds a whole story file of the game.
+    // The fuzzing build makes it a few bytes small, so that line ends and Ctrl-Z keep falling on
+    // its boundary.
+#ifdef KELVARN_READER_BUFFER_SIZE
+    static constexpr std::size_t bufferSize = KELVARN_READER_BUFFER_SIZE;
+#else
+    static constexpr std::size_t bufferSize = 4096;
+#endif
+
 private:
+    // The next bufferful; false at the end of the file. Raises InOutError when the read fails.
     bool fill();
-    // The bytes from the read position up to and including the next line feed, or to the end
-    // of the file; the read position stays.
-    std::size_t bytesToLineFeed() const;
-    // Storage for the whole of a long line being read, at once.
-    void reserveLongLine(std::string& line) const;
 
     std::string name_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::size_t offset_ = 0; // bytes read from the file so far: its read position
 };
 
 // Sets the name; touches no file.
@@ -51,8 +58,8 @@ void Open(TextFile& file);
 // The next line; an empty string past the end. Raises InOutError when a read fails.
 std::string ReadLine(TextFile& file);
 
-// The input/output error code for an operating-system error number.
-int ioErrorCode(int errnoValue);
+// The input/output error for an operating-system error number.
+InOutError ioError(int errnoValue);
 
 // Converts a text to a signed 32-bit integer; raises ConvertError when it is no integer.
 std::int32_t StrToInt(std::string_view text);

@@ -32,16 +32,4 @@ char letterFor(std::int32_t value) {
     return value >= 1 && value <= 26 ? static_cast<char>('A' + value - 1) : ' ';
 }
 
-CipherResult computePassword(const BoxTexts& texts, const CubeGrid& cube, RandomSource& random) {
-    CipherResult result;
-    result.colourCheckFailed = colourCheckFails(texts);
-    std::array<int, 6> numbers = formulaNumbers(texts, random);
-    std::int32_t value = 0;
-    for (int number : numbers) {
-        evaluateFormula(number, value, cube, random);
-        result.characters += letterFor(value);
-    }
-    return result;
-}
-
 } // namespace kelvarn

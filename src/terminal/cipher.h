@@ -1,5 +1,6 @@
-// The cube cipher: six colour names, the 24 cube numbers and a random source give six
-// characters. Nothing here knows the window.
+// The cube cipher's rules: the colour check, the pairing and formula tables, the draws and the
+// letters. Nothing here knows the window; getpasswordClick runs them in their order over the
+// texts of the formula boxes, the 24 cube numbers and the platform's random source.
 #pragma once
 
 #include "app/platform.h"
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace kelvarn {
 
@@ -25,8 +27,8 @@ constexpr std::int32_t wrapMul(std::int32_t a, std::int32_t b) {
 }
 
 // The colours of the formulas: the only texts that the colour check accepts.
-inline constexpr std::array<const char*, 6> formulaColours{
-    "green", "orange", "purple", "light_blue", "dark_orange", "black"};
+inline constexpr auto formulaColours =
+    std::to_array<const char*>({"green", "orange", "purple", "light_blue", "dark_orange", "black"});
 
 // Which colour belongs beside each cube box; the right colour in box k selects formula k.
 struct Pairing {
@@ -35,18 +37,18 @@ struct Pairing {
     const char* rightColour;
     int formula;
 };
-inline constexpr std::array<Pairing, 6> pairings{{
+inline constexpr auto pairings = std::to_array<Pairing>({
     {"Cube1", "Formula1", "green", 1},
     {"Cube2", "Formula2", "orange", 2},
     {"Cube3", "Formula3", "purple", 3},
     {"Cube4", "Formula4", "light_blue", 4},
     {"Cube5", "Formula5", "dark_orange", 5},
     {"Cube6", "Formula6", "black", 6},
-}};
+});
 
 // Formula k over the four numbers a, b, c, d of side k.
 using FormulaFn = std::int32_t (*)(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
-inline constexpr std::array<FormulaFn, 6> formulas{
+inline constexpr auto formulas = std::to_array<FormulaFn>({
     [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
         return wrapAdd(wrapAdd(wrapMul(a, b), c), d);
     },
@@ -63,7 +65,9 @@ inline constexpr std::array<FormulaFn, 6> formulas{
     [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
         return wrapAdd(wrapAdd(wrapMul(b, c), a), d);
     },
-};
+});
+// One formula for each side of the cube, one pairing for each formula box.
+static_assert(formulas.size() == std::tuple_size_v<CubeGrid> && pairings.size() == formulas.size());
 
 // Whether any box holds a text that is none of the formula colours.
 bool colourCheckFails(const BoxTexts& texts);
@@ -78,13 +82,5 @@ void evaluateFormula(int number, std::int32_t& value, const CubeGrid& cube, Rand
 
 // 1..26 give 'A'..'Z'; every other value a space.
 char letterFor(std::int32_t value);
-
-struct CipherResult {
-    std::string characters; // six
-    bool colourCheckFailed = false;
-};
-
-// The whole cipher, after the numbers are read: the colour check, the draws, the six letters.
-CipherResult computePassword(const BoxTexts& texts, const CubeGrid& cube, RandomSource& random);
 
 } // namespace kelvarn

@@ -1,4 +1,5 @@
 // The hacking terminal: the cube puzzle, the password check and the ending.
+#include "app/control_table.h"
 #include "app/form.h"
 #include "terminal/cipher.h"
 
@@ -12,6 +13,23 @@ constexpr const char* colourWarning =
 constexpr int planLines = 18;
 constexpr int planPause = 250;
 constexpr int finalPause = 20000;
+
+// The boxes of the pairing table, box 1 first.
+template <const char* Pairing::*box> constexpr std::array<TEdit TForm1::*, 6> boxesOf() {
+    std::array<TEdit TForm1::*, 6> boxes{};
+    for (std::size_t k = 0; k < pairings.size(); ++k)
+        boxes[k] = controlNamed<TEdit>(pairings[k].*box);
+    return boxes;
+}
+constexpr auto formulaBoxes = boxesOf<&Pairing::formulaBox>();
+constexpr auto cubeBoxes = boxesOf<&Pairing::cubeBox>();
+
+BoxTexts formulaTexts(const TForm1& form) {
+    BoxTexts texts;
+    for (std::size_t k = 0; k < formulaBoxes.size(); ++k)
+        texts[k] = (form.*formulaBoxes[k]).Text;
+    return texts;
+}
 
 // The platform's UpperCase: a to z only.
 std::string upperCase(std::string text) {
@@ -27,9 +45,7 @@ void TForm1::getpasswordClick() {
     Cubed();
     CheckCubeedits();
     PWD.Text.clear();
-    const BoxTexts texts{Formula1.Text, Formula2.Text, Formula3.Text,
-                         Formula4.Text, Formula5.Text, Formula6.Text};
-    const std::array<int, 6> numbers = formulaNumbers(texts, platform_);
+    const std::array<int, 6> numbers = formulaNumbers(formulaTexts(*this), platform_);
     std::int32_t value = 0;
     for (int number : numbers) {
         Formula(number, value);
@@ -41,29 +57,31 @@ void TForm1::Cubed() {
     Bind(CubeFile, "Cubenumbers.txt");
     Open(CubeFile);
     for (auto& side : CubeNumbers)
-        for (auto& cell : side) cell = StrToInt(ReadLine(CubeFile));
+        for (auto& cell : side)
+            cell = StrToInt(ReadLine(CubeFile));
 }
 
 void TForm1::CheckCubeedits() {
-    const BoxTexts texts{Formula1.Text, Formula2.Text, Formula3.Text,
-                         Formula4.Text, Formula5.Text, Formula6.Text};
-    if (colourCheckFails(texts)) platform_.ShowMessage(colourWarning);
+    if (colourCheckFails(formulaTexts(*this))) platform_.ShowMessage(colourWarning);
 }
 
 void TForm1::Formula(int number, std::int32_t& value) {
     evaluateFormula(number, value, CubeNumbers, platform_);
 }
 
-char TForm1::Character(std::int32_t value) { return letterFor(value); }
+char TForm1::Character(std::int32_t value) {
+    return letterFor(value);
+}
 
 void TForm1::openPuzzle(char key) {
-    if (key != ' ' || labBegin.Caption != "Press Space") return;
+    if (key != ' ' || !spaceOpensPuzzle()) return;
     Cubexpl.Visible = true;
     labBegin.Visible = false;
-    labBegin.Caption = "Press Enter";
-    for (TEdit* box : {&Formula1, &Formula2, &Formula3, &Formula4, &Formula5, &Formula6})
-        box->Visible = true;
-    for (TEdit* box : {&Cube1, &Cube2, &Cube3, &Cube4, &Cube5, &Cube6}) box->Visible = true;
+    labBegin.Caption = pressEnter;
+    for (auto box : formulaBoxes)
+        (this->*box).Visible = true;
+    for (auto box : cubeBoxes)
+        (this->*box).Visible = true;
     PWD.Visible = true;
     getpassword.Visible = true;
 }
@@ -80,8 +98,8 @@ void TForm1::PasswordKeyPress(char& key) {
 
 void TForm1::ending() {
     for (TControl* c : std::initializer_list<TControl*>{
-             &Password, &PWD, &Cube1, &Cube2, &Cube3, &Cube4, &Cube5, &Cube6, &Formula1,
-             &Formula2, &Formula3, &Formula4, &Formula5, &Formula6, &getpassword, &Cubexpl})
+             &Password, &PWD, &Cube1, &Cube2, &Cube3, &Cube4, &Cube5, &Cube6, &Formula1, &Formula2,
+             &Formula3, &Formula4, &Formula5, &Formula6, &getpassword, &Cubexpl})
         c->Visible = false;
     Memcode.Visible = true;
     Bind(PlanFile, "theirplan.txt");

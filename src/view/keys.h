@@ -82,7 +82,7 @@ struct NamedKey {
 };
 
 // In the order of Named.
-inline constexpr std::array<NamedKey, 56> namedKeys{{
+inline constexpr auto namedKeys = std::to_array<NamedKey>({
     {Named::Backspace, "Backspace", 8},
     {Named::Tab, "Tab", 9},
     {Named::Clear, "Clear", 12},
@@ -139,7 +139,7 @@ inline constexpr std::array<NamedKey, 56> namedKeys{{
     {Named::F24, "F24", 135},
     {Named::NumLock, "NumLock", 144},
     {Named::ScrollLock, "ScrollLock", 145},
-}};
+});
 
 // A printable key of the main block: the character it types, without and with Shift.
 struct CharacterKey {
@@ -148,7 +148,7 @@ struct CharacterKey {
     std::uint16_t code;
 };
 
-inline constexpr std::array<CharacterKey, 48> characterKeys{{
+inline constexpr auto characterKeys = std::to_array<CharacterKey>({
     {' ', ' ', 32},   {'0', ')', 48},  {'1', '!', 49},   {'2', '@', 50},  {'3', '#', 51},
     {'4', '$', 52},   {'5', '%', 53},  {'6', '^', 54},   {'7', '&', 55},  {'8', '*', 56},
     {'9', '(', 57},   {'a', 'A', 65},  {'b', 'B', 66},   {'c', 'C', 67},  {'d', 'D', 68},
@@ -159,7 +159,7 @@ inline constexpr std::array<CharacterKey, 48> characterKeys{{
     {'y', 'Y', 89},   {'z', 'Z', 90},  {';', ':', 186},  {'=', '+', 187}, {',', '<', 188},
     {'-', '_', 189},  {'.', '>', 190}, {'/', '?', 191},  {'`', '~', 192}, {'[', '{', 219},
     {'\\', '|', 220}, {']', '}', 221}, {'\'', '"', 222},
-}};
+});
 
 // A printable key of the numeric keypad: the character it types.
 struct KeypadKey {
@@ -167,7 +167,7 @@ struct KeypadKey {
     std::uint16_t code;
 };
 
-inline constexpr std::array<KeypadKey, 15> keypadKeys{{
+inline constexpr auto keypadKeys = std::to_array<KeypadKey>({
     {'0', 96},
     {'1', 97},
     {'2', 98},
@@ -183,7 +183,7 @@ inline constexpr std::array<KeypadKey, 15> keypadKeys{{
     {'-', 109},
     {'.', 110},
     {'/', 111},
-}};
+});
 
 constexpr std::uint16_t namedKeyCode(Named key) {
     for (const NamedKey& k : namedKeys)

@@ -1,9 +1,10 @@
 // What the view needs to draw each control beyond what the game keeps: sizes, fonts, colours,
-// tab order, button captions and pictures. One row per control, in stacking order: first the
-// labels and pictures that the window paints itself (later over earlier), then the controls
-// with a window of their own (later over earlier, and all of them over every painted one).
-// Which field of the window a row draws, and which handler its event calls, the window's own
-// control table says: a row names its control there and keeps nothing else of it.
+// tab order, button captions, pictures, and what a screen reader says for it. One row per
+// control, in stacking order: first the labels and pictures that the window paints itself (later
+// over earlier), then the controls with a window of their own (later over earlier, and all of
+// them over every painted one). Which field of the window a row draws, and which handler its
+// event calls, the window's own control table says: a row names its control there and keeps
+// nothing else of it.
 #pragma once
 
 #include "app/control_table.h"
@@ -58,15 +59,23 @@ struct Control {
     std::string_view caption; // buttons
     int pictureWidth;         // pictures: the size of the picture itself
     int pictureHeight;
+    // What a screen reader says. A button is named by its caption; a label by its caption while
+    // it has one, by this name while it is empty.
+    std::string_view accessibleName;
+    std::string_view accessibleDescription;
 
     // The control's entry in the window's control table: its field and its event.
     constexpr const ControlEntry& entry() const { return controlTable[entryIndex]; }
     // The control in a live window.
-    TControl& core(TForm1& form) const {
+    TControl& core(TForm1& form) const { return coreOf<TControl>(form); }
+    const TControl& core(const TForm1& form) const { return coreOf<const TControl>(form); }
+
+private:
+    template <class Result, class Form> Result& coreOf(Form& form) const {
         return std::visit(
-            [&form](auto member) -> TControl& {
+            [&form](auto member) -> Result& {
                 auto& field = form.*member;
-                if constexpr (std::is_base_of_v<TControl, std::remove_reference_t<decltype(field)>>)
+                if constexpr (std::is_base_of_v<TControl, std::remove_cvref_t<decltype(field)>>)
                     return field;
                 else
                     throw std::logic_error("a layout row names a series or a timer");
@@ -75,7 +84,8 @@ struct Control {
     }
 };
 
-constexpr Control label(std::string_view name, int width, int height) {
+constexpr Control label(std::string_view name, int width, int height,
+                        std::string_view accessibleName, std::string_view accessibleDescription) {
     return {.name = name,
             .kind = Kind::Label,
             .entryIndex = controlTableIndex(name),
@@ -88,11 +98,14 @@ constexpr Control label(std::string_view name, int width, int height) {
             .tabOrder = -1,
             .caption = {},
             .pictureWidth = 0,
-            .pictureHeight = 0};
+            .pictureHeight = 0,
+            .accessibleName = accessibleName,
+            .accessibleDescription = accessibleDescription};
 }
 
 constexpr Control picture(std::string_view name, int width, int height, int pictureWidth,
-                          int pictureHeight) {
+                          int pictureHeight, std::string_view accessibleName,
+                          std::string_view accessibleDescription) {
     return {.name = name,
             .kind = Kind::Picture,
             .entryIndex = controlTableIndex(name),
@@ -105,10 +118,13 @@ constexpr Control picture(std::string_view name, int width, int height, int pict
             .tabOrder = -1,
             .caption = {},
             .pictureWidth = pictureWidth,
-            .pictureHeight = pictureHeight};
+            .pictureHeight = pictureHeight,
+            .accessibleName = accessibleName,
+            .accessibleDescription = accessibleDescription};
 }
 
-constexpr Control edit(std::string_view name, int width, int tabOrder) {
+constexpr Control edit(std::string_view name, int width, int tabOrder,
+                       std::string_view accessibleName, std::string_view accessibleDescription) {
     return {.name = name,
             .kind = Kind::Edit,
             .entryIndex = controlTableIndex(name),
@@ -121,18 +137,23 @@ constexpr Control edit(std::string_view name, int width, int tabOrder) {
             .tabOrder = tabOrder,
             .caption = {},
             .pictureWidth = 0,
-            .pictureHeight = 0};
+            .pictureHeight = 0,
+            .accessibleName = accessibleName,
+            .accessibleDescription = accessibleDescription};
 }
 
 // The codename box: white, with black text in the window's font.
-constexpr Control whiteEdit(std::string_view name, int width, int tabOrder) {
-    Control c = edit(name, width, tabOrder);
+constexpr Control whiteEdit(std::string_view name, int width, int tabOrder,
+                            std::string_view accessibleName,
+                            std::string_view accessibleDescription) {
+    Control c = edit(name, width, tabOrder, accessibleName, accessibleDescription);
     c.text = black;
     c.back = white;
     return c;
 }
 
-constexpr Control button(std::string_view name, int width, int tabOrder, std::string_view caption) {
+constexpr Control button(std::string_view name, int width, int tabOrder, std::string_view caption,
+                         std::string_view accessibleDescription) {
     return {.name = name,
             .kind = Kind::Button,
             .entryIndex = controlTableIndex(name),
@@ -145,11 +166,14 @@ constexpr Control button(std::string_view name, int width, int tabOrder, std::st
             .tabOrder = tabOrder,
             .caption = caption,
             .pictureWidth = 0,
-            .pictureHeight = 0};
+            .pictureHeight = 0,
+            .accessibleName = caption,
+            .accessibleDescription = accessibleDescription};
 }
 
 // A memo's height is the game's.
-constexpr Control memo(std::string_view name, int width, int tabOrder) {
+constexpr Control memo(std::string_view name, int width, int tabOrder,
+                       std::string_view accessibleName, std::string_view accessibleDescription) {
     return {.name = name,
             .kind = Kind::Memo,
             .entryIndex = controlTableIndex(name),
@@ -162,10 +186,14 @@ constexpr Control memo(std::string_view name, int width, int tabOrder) {
             .tabOrder = tabOrder,
             .caption = {},
             .pictureWidth = 0,
-            .pictureHeight = 0};
+            .pictureHeight = 0,
+            .accessibleName = accessibleName,
+            .accessibleDescription = accessibleDescription};
 }
 
-constexpr Control chart(std::string_view name, int width, int height, int tabOrder) {
+// The chart is named by its title once it shows bars, which its description then reads out.
+constexpr Control chart(std::string_view name, int width, int height, int tabOrder,
+                        std::string_view accessibleName, std::string_view accessibleDescription) {
     return {.name = name,
             .kind = Kind::Chart,
             .entryIndex = controlTableIndex(name),
@@ -178,57 +206,95 @@ constexpr Control chart(std::string_view name, int width, int height, int tabOrd
             .tabOrder = tabOrder,
             .caption = {},
             .pictureWidth = 0,
-            .pictureHeight = 0};
+            .pictureHeight = 0,
+            .accessibleName = accessibleName,
+            .accessibleDescription = accessibleDescription};
 }
 
-inline constexpr std::array<Control, 40> controls{{
+inline constexpr auto controls = std::to_array<Control>({
     // Painted by the window, in this order.
-    label("Label1", 298, 107),
-    label("labentername", 4, 18),
-    label("Label3", 4, 18),
-    label("labdecoding", 4, 18),
-    label("labBegin", 69, 16),
-    picture("Boston", 681, 449, 826, 450),
-    picture("Heli", 105, 49, 119, 49),
-    label("labexpl", 5, 22),
-    picture("Backgroundout", 665, 449, 826, 450),
-    picture("Backgroundin", 673, 449, 826, 450),
-    picture("player", 41, 41, 50, 50),
-    picture("Hacking", 481, 361, 480, 360),
-    picture("MovinGuard1", 41, 41, 43, 43),
-    picture("MovinGuard2", 41, 41, 43, 43),
+    label("Label1", 298, 107, "Title", "The game's title, and the thank-you at the end"),
+    label("labentername", 4, 18, "Codename prompt", "Asks for your codename"),
+    label("Label3", 4, 18, "Briefing heading", "What the briefing shows"),
+    label("labdecoding", 4, 18, "Decoding status", "Tells when the message is decoded"),
+    label("labBegin", 69, 16, "Key hint",
+          "The key that goes on: Enter, or Space on the hacking screen"),
+    picture("Boston", 681, 449, 826, 450, "City at night",
+            "A city skyline at night over dark water"),
+    picture("Heli", 105, 49, 119, 49, "Helicopter", "A black helicopter flying over the city"),
+    label("labexpl", 5, 22, "Flight caption", "What happens during the helicopter flight"),
+    picture("Backgroundout", 665, 449, 826, 450, "Outdoor map",
+            "The grounds seen from above: walls, watching guards, the entrance at the top and the "
+            "drop zone at the bottom"),
+    picture("Backgroundin", 673, 449, 826, 450, "Indoor map",
+            "The building seen from above: walls, watching guards and the intelligence room at "
+            "the top"),
+    picture("player", 41, 41, 50, 50, "Your agent",
+            "Your figure on the map; the arrow keys move it"),
+    picture("Hacking", 481, 361, 480, 360, "Hacking screen",
+            "A computer screen with a figure at a terminal and a box that asks for the password"),
+    picture("MovinGuard1", 41, 41, 43, 43, "Patrolling guard",
+            "A guard walking along the top of the map"),
+    picture("MovinGuard2", 41, 41, 43, 43, "Patrolling guard",
+            "A guard walking along the top of the map"),
 
     // Controls with a window of their own, in this order.
-    whiteEdit("edtentername", 121, 0),
-    button("btndecode", 75, 1, "Decode"),
-    button("btnshow", 89, 2, "Show Message"),
-    button("btnAss", 89, 3, "Your Assignment"),
-    button("btntake", 105, 4, "Take Assignment"),
-    memo("MemoCoded", 273, 5),
-    memo("Memotrans", 281, 6),
-    button("btnagain", 75, 7, "Play again"),
-    memo("Memcode", 185, 8),
-    memo("Cubexpl", 201, 9),
-    edit("Password", 89, 10),
-    edit("Cube1", 121, 11),
-    edit("Cube2", 121, 12),
-    edit("Cube3", 121, 13),
-    edit("Formula1", 65, 14),
-    edit("Formula2", 65, 15),
-    edit("Formula3", 65, 16),
-    edit("Cube4", 121, 17),
-    edit("Cube5", 121, 18),
-    edit("Cube6", 121, 19),
-    edit("Formula4", 65, 20),
-    edit("Formula5", 65, 21),
-    edit("Formula6", 65, 22),
-    button("getpassword", 105, 23, "Compute Password"),
-    edit("PWD", 121, 24),
-    chart("Chart1", 457, 281, 25),
-}};
+    whiteEdit("edtentername", 121, 0, "Codename", "Type your codename and press Enter"),
+    button("btndecode", 75, 1, "Decode", "Shows the translation of the message"),
+    button("btnshow", 89, 2, "Show Message", "Shows the intercepted message"),
+    button("btnAss", 89, 3, "Your Assignment", "Shows your assignment"),
+    button("btntake", 105, 4, "Take Assignment", "Starts the helicopter flight"),
+    memo("MemoCoded", 273, 5, "Message",
+         "The intercepted coded message, and later your assignment"),
+    memo("Memotrans", 281, 6, "Translation", "The translation of the intercepted message"),
+    button("btnagain", 75, 7, "Play again", "Starts a new game at the codename prompt"),
+    memo("Memcode", 185, 8, "Codefield",
+         "The numbers of the codefield, and at the end the enemy's plan"),
+    memo("Cubexpl", 201, 9, "Cube puzzle",
+         "How to find the password with the cube and the formulas"),
+    edit("Password", 89, 10, "Password",
+         "Type the six-letter password and press Enter; Space shows the puzzle"),
+    edit("Cube1", 121, 11, "Red side of the cube",
+         "The cube side whose formula colour goes in the box beside it"),
+    edit("Cube2", 121, 12, "Blue side of the cube",
+         "The cube side whose formula colour goes in the box beside it"),
+    edit("Cube3", 121, 13, "Yellow side of the cube",
+         "The cube side whose formula colour goes in the box beside it"),
+    edit("Formula1", 65, 14, "Formula colour for red",
+         "Type the formula colour that goes with red"),
+    edit("Formula2", 65, 15, "Formula colour for blue",
+         "Type the formula colour that goes with blue"),
+    edit("Formula3", 65, 16, "Formula colour for yellow",
+         "Type the formula colour that goes with yellow"),
+    edit("Cube4", 121, 17, "Pink side of the cube",
+         "The cube side whose formula colour goes in the box beside it"),
+    edit("Cube5", 121, 18, "Brown side of the cube",
+         "The cube side whose formula colour goes in the box beside it"),
+    edit("Cube6", 121, 19, "White side of the cube",
+         "The cube side whose formula colour goes in the box beside it"),
+    edit("Formula4", 65, 20, "Formula colour for pink",
+         "Type the formula colour that goes with pink"),
+    edit("Formula5", 65, 21, "Formula colour for brown",
+         "Type the formula colour that goes with brown"),
+    edit("Formula6", 65, 22, "Formula colour for white",
+         "Type the formula colour that goes with white"),
+    button("getpassword", 105, 23, "Compute Password",
+           "Computes the password from the colours you paired"),
+    edit("PWD", 121, 24, "Computed password",
+         "The password that Compute Password found, letter by letter"),
+    chart("Chart1", 457, 281, 25, "Analysis chart", "How often each digit occurs in the codefield"),
+});
 
+// The kinds that the window paints itself, with no window of their own: labels and pictures.
 constexpr bool isPainted(Kind kind) {
     return kind == Kind::Label || kind == Kind::Picture;
+}
+
+// The row of the control with this name, or nullptr.
+constexpr const Control* find(std::string_view name) {
+    for (const Control& c : controls)
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
 // The kind of control that the window's control table gives for a row of this kind.
@@ -281,8 +347,10 @@ constexpr int labelPixels(int points) {
 static_assert(labelPixels(72) == 96 && labelPixels(14) == 19 && labelPixels(12) == 16 &&
               labelPixels(10) == 13);
 
-// The window: title, outer position and client size.
+// The window: title, what a screen reader says for it, outer position and client size.
 inline constexpr std::string_view windowTitle = "Form1";
+inline constexpr std::string_view windowAccessibleName = "Kelvarn";
+inline constexpr std::string_view windowAccessibleDescription = "A spy adventure in one window";
 inline constexpr int windowLeft = 189;
 inline constexpr int windowTop = 105;
 inline constexpr int clientWidth = 685;

@@ -1,5 +1,6 @@
 // The cube cipher: the pairing and formula tables, the colour check, the random draws and the
 // letters, with every random value scripted so that each case is exact.
+#include "app/control_table.h"
 #include "terminal_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,36 @@ TEST(CubeCipher, PairingTableGivesEachFormulaBoxItsColourAndFormula) {
         EXPECT_EQ(pairings[k].formulaBox, expected[k].formulaBox);
         EXPECT_EQ(pairings[k].rightColour, expected[k].colour);
         EXPECT_EQ(pairings[k].formula, expected[k].formula);
+    }
+}
+
+// The boxes that the table pairs are the ones the player sees side by side: each formula box
+// stands next to the right of its cube box on the same row, and the cube boxes name the sides
+// in the order of the cube's colours.
+TEST(CubeCipher, PairedBoxesStandSideBySideInTheWindow) {
+    FakePlatform platform;
+    const TForm1 form(platform);
+    const auto box = [&form](const char* name) -> const TEdit& {
+        const ControlEntry* entry = findControl(name);
+        if (!entry) throw std::invalid_argument(name);
+        return form.*std::get<TEdit TForm1::*>(entry->member);
+    };
+    const char* const sides[] = {"red", "blue", "yellow", "pink", "brown", "white"};
+    for (std::size_t k = 0; k < pairings.size(); ++k) {
+        SCOPED_TRACE(pairings[k].formulaBox);
+        const TEdit& cube = box(pairings[k].cubeBox);
+        const TEdit& formula = box(pairings[k].formulaBox);
+        EXPECT_EQ(cube.Text, std::string("Combine ") + sides[k] + " with...");
+        EXPECT_EQ(formula.Top, cube.Top);
+        EXPECT_GT(formula.Left, cube.Left);
+        // No other box of the puzzle stands between them.
+        for (const Pairing& other : pairings) {
+            for (const char* name : {other.cubeBox, other.formulaBox}) {
+                const TEdit& between = box(name);
+                if (&between == &cube || &between == &formula || between.Top != cube.Top) continue;
+                EXPECT_FALSE(between.Left > cube.Left && between.Left < formula.Left) << name;
+            }
+        }
     }
 }
 
@@ -327,15 +359,6 @@ TEST_P(CipherCases, ComputePasswordGivesTheSixCharacters) {
     EXPECT_EQ(platform.count(colourWarning), c.warning ? 1 : 0);
     EXPECT_EQ(randomLines(platform.transcript()), drawLines(c.draws));
     EXPECT_EQ(form.CubeNumbers, c.cube);
-
-    // The cipher core alone gives the same.
-    FakePlatform core;
-    for (const Draw& d : c.draws)
-        core.queueRandom(d.value);
-    const CipherResult result = computePassword(c.texts, c.cube, core);
-    EXPECT_EQ(result.characters, c.pwd);
-    EXPECT_EQ(result.colourCheckFailed, c.warning);
-    EXPECT_EQ(randomLines(core.transcript()), drawLines(c.draws));
 }
 
 INSTANTIATE_TEST_SUITE_P(CubeCipher, CipherCases, ::testing::ValuesIn(cipherCases),

@@ -1,12 +1,16 @@
 // Everything the game keeps, written out as named values, so that a test can say exactly what a
-// handler changed and what it left alone.
+// handler changed and what it left alone. The values come from the window's own table of its
+// fields, so a control or global added there is in every snapshot.
 #pragma once
 
+#include "app/control_table.h"
 #include "app/form.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kelvarn::formstate {
@@ -20,100 +24,53 @@ inline std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
+// A global under its name; an array entry by entry as "Name[1]", "Name[1][2]", ... from 1.
+template <class T> void put(Snapshot& s, const std::string& name, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        s[name] = value;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        s[name] = std::to_string(value);
+    } else if constexpr (std::is_same_v<T, TextFile>) {
+        // A file variable's binding is game state; whether a file stays open after its use is
+        // not.
+        s[name + ".name"] = value.name();
+    } else {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            put(s, name + "[" + std::to_string(i + 1) + "]", value[i]);
+    }
+}
+
 inline Snapshot snapshot(const TForm1& f) {
     Snapshot s;
-    auto control = [&s](const std::string& n, const TControl& c) {
-        s[n + ".Visible"] = c.Visible ? "true" : "false";
-        s[n + ".Left"] = std::to_string(c.Left);
-        s[n + ".Top"] = std::to_string(c.Top);
-    };
-    auto label = [&](const std::string& n, const TLabel& c) {
-        control(n, c);
-        s[n + ".Caption"] = c.Caption;
-        s[n + ".FontSize"] = std::to_string(c.FontSize);
-    };
-    auto edit = [&](const std::string& n, const TEdit& c) {
-        control(n, c);
-        s[n + ".Text"] = c.Text;
-    };
-    auto memo = [&](const std::string& n, const TMemo& c) {
-        control(n, c);
-        s[n + ".Lines"] = joined(c.Lines);
-        s[n + ".Height"] = std::to_string(c.Height);
-        s[n + ".ClearCount"] = std::to_string(c.ClearCount);
-    };
-    auto timer = [&s](const std::string& n, const TTimer& t) {
-        s[n + ".Enabled"] = t.Enabled ? "true" : "false";
-        s[n + ".Interval"] = std::to_string(t.Interval);
-    };
-
-    label("Label1", f.Label1);
-    edit("edtentername", f.edtentername);
-    label("labentername", f.labentername);
-    label("Label3", f.Label3);
-    label("labdecoding", f.labdecoding);
-    control("btndecode", f.btndecode);
-    control("btnshow", f.btnshow);
-    control("btnAss", f.btnAss);
-    label("labBegin", f.labBegin);
-    control("btntake", f.btntake);
-    control("Boston", f.Boston);
-    control("Heli", f.Heli);
-    timer("Timer1", f.Timer1);
-    label("labexpl", f.labexpl);
-    control("Backgroundout", f.Backgroundout);
-    memo("MemoCoded", f.MemoCoded);
-    memo("Memotrans", f.Memotrans);
-    control("Backgroundin", f.Backgroundin);
-    control("player", f.player);
-    control("btnagain", f.btnagain);
-    memo("Memcode", f.Memcode);
-    control("Hacking", f.Hacking);
-    memo("Cubexpl", f.Cubexpl);
-    edit("Password", f.Password);
-    edit("Cube1", f.Cube1);
-    edit("Cube2", f.Cube2);
-    edit("Cube3", f.Cube3);
-    edit("Formula1", f.Formula1);
-    edit("Formula2", f.Formula2);
-    edit("Formula3", f.Formula3);
-    edit("Cube4", f.Cube4);
-    edit("Cube5", f.Cube5);
-    edit("Cube6", f.Cube6);
-    edit("Formula4", f.Formula4);
-    edit("Formula5", f.Formula5);
-    edit("Formula6", f.Formula6);
-    control("getpassword", f.getpassword);
-    edit("PWD", f.PWD);
-    control("Chart1", f.Chart1);
-    s["Chart1.View3D"] = f.Chart1.View3D ? "true" : "false";
-    s["Chart1.Title"] = joined(f.Chart1.Title);
-    s["Series1.Points"] = std::to_string(f.Series1.Points.size());
-    control("MovinGuard1", f.MovinGuard1);
-    control("MovinGuard2", f.MovinGuard2);
-    timer("Timer2", f.Timer2);
-    timer("Timer3", f.Timer3);
-
-    s["Codename"] = f.Codename;
-    for (std::size_t i = 0; i < f.CodefieldBars.size(); ++i)
-        s["CodefieldBars[" + std::to_string(i + 1) + "]"] = std::to_string(f.CodefieldBars[i]);
-    for (std::size_t i = 0; i < f.CodedLines.size(); ++i)
-        s["CodedLines[" + std::to_string(i + 1) + "]"] = f.CodedLines[i];
-    for (std::size_t i = 0; i < f.TranslationLines.size(); ++i)
-        s["TranslationLines[" + std::to_string(i + 1) + "]"] = f.TranslationLines[i];
-    for (std::size_t side = 0; side < f.CubeNumbers.size(); ++side)
-        for (std::size_t k = 0; k < f.CubeNumbers[side].size(); ++k)
-            s["CubeNumbers[" + std::to_string(side + 1) + "][" + std::to_string(k + 1) + "]"] =
-                std::to_string(f.CubeNumbers[side][k]);
-    // A file variable's binding is game state; whether a file stays open after its use is not.
-    s["CodedFile.name"] = f.CodedFile.name();
-    s["TranslationFile.name"] = f.TranslationFile.name();
-    s["BriefingFile.name"] = f.BriefingFile.name();
-    s["Door1File.name"] = f.Door1File.name();
-    s["Door2File.name"] = f.Door2File.name();
-    s["PlanFile.name"] = f.PlanFile.name();
-    s["CubeFile.name"] = f.CubeFile.name();
-    s["PlanLine"] = f.PlanLine;
+    forEachControl(f, [&s](const ControlEntry& entry, const auto& c) {
+        using T = std::remove_cvref_t<decltype(c)>;
+        const std::string n(entry.name);
+        if constexpr (std::is_base_of_v<TControl, T>) {
+            s[n + ".Visible"] = c.Visible ? "true" : "false";
+            s[n + ".Left"] = std::to_string(c.Left);
+            s[n + ".Top"] = std::to_string(c.Top);
+        }
+        if constexpr (std::is_same_v<T, TLabel>) {
+            s[n + ".Caption"] = c.Caption;
+            s[n + ".FontSize"] = std::to_string(c.FontSize);
+        } else if constexpr (std::is_same_v<T, TEdit>) {
+            s[n + ".Text"] = c.Text;
+        } else if constexpr (std::is_same_v<T, TMemo>) {
+            s[n + ".Lines"] = joined(c.Lines);
+            s[n + ".Height"] = std::to_string(c.Height);
+            s[n + ".ClearCount"] = std::to_string(c.ClearCount);
+        } else if constexpr (std::is_same_v<T, TChart>) {
+            s[n + ".View3D"] = c.View3D ? "true" : "false";
+            s[n + ".Title"] = joined(c.Title);
+        } else if constexpr (std::is_same_v<T, TBarSeries>) {
+            s[n + ".Points"] = std::to_string(c.Points.size());
+        } else if constexpr (std::is_same_v<T, TTimer>) {
+            s[n + ".Enabled"] = c.Enabled ? "true" : "false";
+            s[n + ".Interval"] = std::to_string(c.Interval);
+        }
+    });
+    forEachGlobal(
+        f, [&s](const GlobalEntry& entry, const auto& g) { put(s, std::string(entry.name), g); });
     return s;
 }
 

@@ -30,7 +30,7 @@ struct GuardLine {
     const char* watcher;
 };
 
-constexpr std::array<GuardLine, 12> guardLines{{
+constexpr auto guardLines = std::to_array<GuardLine>({
     {Shown::Outdoor, 'L', 168, 288, 408, "outdoor guard 1, column"},
     {Shown::Outdoor, 'L', 416, 8, 240, "outdoor guard 3, column"},
     {Shown::Outdoor, 'L', 272, 56, 160, "outdoor guard 2, column"},
@@ -43,7 +43,7 @@ constexpr std::array<GuardLine, 12> guardLines{{
     {Shown::Indoor, 'T', 288, 336, 640, "indoor guard 3, row"},
     {Shown::Indoor, 'T', 240, 232, 512, "indoor guard 2, row"},
     {Shown::Indoor, 'T', 32, 120, 224, "indoor guard 1, row"},
-}};
+});
 
 struct Point {
     int left;

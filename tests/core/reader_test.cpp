@@ -1,11 +1,17 @@
 // The story-file reader: line rules, number rules and the error codes of failed opens.
+#include "app/dispatch.h"
 #include "app/errors.h"
+#include "app/form.h"
+#include "fake_platform.h"
 #include "story/reader.h"
 #include "story_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -64,21 +70,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reader, LineLongerThanTheBufferIsReadWhole) {
     std::string longLine(200000, 'q');
-    longLine[65535] = '\r'; // a lone CR that straddles no boundary issue
+    longLine[TextFile::bufferSize - 1] = '\r'; // a lone CR as the last byte of a buffer
     std::string expected = longLine;
-    expected.erase(65535, 1);
+    expected.erase(TextFile::bufferSize - 1, 1);
     EXPECT_EQ(readLines(longLine + "\r\nafter\n", 2),
               (std::vector<std::string>{expected, "after"}));
 }
 
 TEST(Reader, CarriageReturnAndLineFeedSplitAcrossBuffers) {
-    // 65535 letters, then CR as the last byte of the first buffer and LF as the first of the next.
-    std::string first(65535, 'a');
+    // Letters, then CR as the last byte of the first buffer and LF as the first of the next.
+    std::string first(TextFile::bufferSize - 1, 'a');
     EXPECT_EQ(readLines(first + "\r\nb\n", 2), (std::vector<std::string>{first, "b"}));
 }
 
-// The reader looks for line ends many bytes at a time: each kind of stop, and a control
-// character that is none, is found wherever it falls within such a run.
+// Each kind of stop, and a control character that is none, is found wherever it falls in a run
+// of letters.
 TEST(Reader, LineEndsFoundAtEveryPlaceInALongRun) {
     struct Stop {
         const char* what;
@@ -107,8 +113,7 @@ TEST(Reader, LineEndsFoundAtEveryPlaceInALongRun) {
     }
 }
 
-// A line of megabytes takes its storage at once, looking ahead for its line feed; what it
-// holds is still read by the line rules, and reading goes on after it.
+// A line of megabytes is read whole by the line rules, and reading goes on after it.
 TEST(Reader, LineOfMegabytesIsReadWholeWithTheLineRules) {
     std::string line(3 << 20, 'm');
     line[100] = '\r';          // dropped
@@ -128,7 +133,7 @@ TEST(Reader, LineOfMegabytesIsReadWholeWithTheLineRules) {
     EXPECT_EQ(readLines("first\n" + last, 3), (std::vector<std::string>{"first", last, ""}));
 }
 
-// A pipe cannot be read ahead: its long line is still read whole.
+// A pipe gives its bytes as they come: a long line from it is still read whole.
 TEST(Reader, LongLineFromAPipeIsReadWhole) {
     StoryDir dir;
     ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
@@ -225,7 +230,7 @@ TEST(Reader, TooManyOpenFiles) {
     // The undefined-behaviour sanitizer checks an object's dynamic type through a pipe the first
     // time it meets the type; with no descriptor left that check would fail, so the error is met
     // once while descriptors are still free.
-    EXPECT_EQ(InOutError(4).code(), 4);
+    EXPECT_EQ(InOutError(IoCondition::TooManyOpenFiles).code(), 4);
     rlimit old{};
     getrlimit(RLIMIT_NOFILE, &old);
     std::vector<int> held;
@@ -245,16 +250,98 @@ TEST(Reader, TooManyOpenFiles) {
 }
 
 TEST(Reader, ErrorMessages) {
-    EXPECT_STREQ(InOutError(2).what(), "File not found");
-    EXPECT_STREQ(InOutError(3).what(), "Invalid filename");
-    EXPECT_STREQ(InOutError(4).what(), "Too many open files");
-    EXPECT_STREQ(InOutError(5).what(), "File access denied");
-    EXPECT_STREQ(InOutError(100).what(), "Read beyond end of file");
-    EXPECT_STREQ(InOutError(101).what(), "Disk full");
-    EXPECT_STREQ(InOutError(106).what(), "Invalid numeric input");
-    EXPECT_STREQ(InOutError(21).what(), "I/O error 21");
+    struct Case {
+        IoCondition condition;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {IoCondition::FileNotFound, 2, "File not found"},
+        {IoCondition::InvalidFilename, 3, "Invalid filename"},
+        {IoCondition::TooManyOpenFiles, 4, "Too many open files"},
+        {IoCondition::AccessDenied, 5, "File access denied"},
+        {IoCondition::ReadBeyondEndOfFile, 100, "Read beyond end of file"},
+        {IoCondition::DiskFull, 101, "Disk full"},
+        {IoCondition::InvalidNumericInput, 106, "Invalid numeric input"},
+    };
+    for (const Case& c : cases) {
+        const InOutError e(c.condition);
+        EXPECT_STREQ(e.what(), c.message);
+        EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.code(), c.code) << c.message;
+    }
+    EXPECT_STREQ(InOutError::systemError(21).what(), "I/O error 21");
+    EXPECT_EQ(InOutError::systemError(21).code(), 21);
     EXPECT_STREQ(ConvertError("1.5").what(), "'1.5' is not a valid integer value");
     EXPECT_STREQ(ConvertError("").what(), "'' is not a valid integer value");
+}
+
+// The message follows what went wrong; the operating system's number is only ever shown inside
+// "I/O error N", also where it is the code of one of the game's own conditions.
+TEST(Reader, EachSystemErrorGivesTheMessageOfItsCondition) {
+    struct Case {
+        int errnoValue;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
+        {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"},  {EPERM, "File access denied"},
+        {EISDIR, "File access denied"},  {EIO, "I/O error 5"}, // a bad disk, not a denied access
+        {ESRCH, "I/O error 3"}, // the numbers of the game's own codes
+        {EINTR, "I/O error 4"},          {ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, "I/O error 101"},  {EISCONN, "I/O error 106"},
+        {ENOSPC, "I/O error 28"},        {ENOMEM, "I/O error 12"},
+    };
+    for (const Case& c : cases) {
+        const InOutError e = ioError(c.errnoValue);
+        EXPECT_EQ(e.message(), c.message) << "errno " << c.errnoValue;
+        EXPECT_STREQ(e.what(), c.message) << "errno " << c.errnoValue;
+    }
+    EXPECT_EQ(ioError(EIO).code(), 5);
+    EXPECT_EQ(ioError(EIO).condition(), IoCondition::SystemError);
+    EXPECT_EQ(ioError(EACCES).code(), 5);
+    EXPECT_EQ(ioError(EACCES).condition(), IoCondition::AccessDenied);
+}
+
+// A read that fails on the device: the process's own memory, read from address 0 through
+// /proc/self/mem, fails with EIO as a bad disk does, behind a story file's name.
+TEST(Reader, AReadThatFailsIsAnInputOutputErrorByItsNumber) {
+    StoryDir dir;
+    std::filesystem::create_symlink("/proc/self/mem", dir.path() / "coded.txt");
+    TextFile f;
+    Bind(f, "coded.txt");
+    ASSERT_NO_THROW(Open(f)) << "opening it works; reading it fails";
+    try {
+        (void)ReadLine(f);
+        ADD_FAILURE() << "the read did not fail";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(e.message(), "I/O error 5");
+        EXPECT_EQ(e.condition(), IoCondition::SystemError);
+    }
+}
+
+// The same failure in the game: "Show Message" stops at its first read and the error display
+// names the number; the memo shows, with no line in it, and once the file is right the next
+// click reads it.
+TEST(Reader, AFailedReadStopsTheHandlerWithItsNumberAndTheGameGoesOn) {
+    StoryDir dir;
+    std::filesystem::create_symlink("/proc/self/mem", dir.path() / "coded.txt");
+    FakePlatform platform;
+    TForm1 form(platform);
+    Bind(form.CodedFile, "coded.txt");
+    form.btnshow.Visible = true;
+
+    EXPECT_EQ(runHandler([&] { form.btnshowClick(); }), "I/O error 5.");
+    EXPECT_TRUE(form.MemoCoded.Visible);
+    EXPECT_TRUE(form.MemoCoded.Lines.empty());
+    EXPECT_FALSE(form.btndecode.Visible);
+    EXPECT_TRUE(platform.transcript().empty()) << "no pause before the first line";
+
+    dir.remove("coded.txt");
+    dir.writeLines("coded.txt", "coded", 5);
+    EXPECT_EQ(runHandler([&] { form.btnshowClick(); }), std::nullopt);
+    EXPECT_EQ(form.MemoCoded.Lines.size(), 5u);
 }
 
 struct NumberCase {

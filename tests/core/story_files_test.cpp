@@ -163,19 +163,18 @@ TEST(CubeNumbers, RightColoursSpellThePasswordThatOpensTheTerminal) {
     dir.copyGameData();
     FakePlatform platform;
     TForm1 form(platform);
-    form.Cubed();
-
-    BoxTexts rightColours;
-    for (std::size_t k = 0; k < pairings.size(); ++k)
-        rightColours[k] = pairings[k].rightColour;
-    CipherResult result = computePassword(rightColours, form.CubeNumbers, platform);
-    EXPECT_FALSE(result.colourCheckFailed);
-    EXPECT_EQ(result.characters, "MAGPIE");
+    const std::array<TEdit*, 6> boxes{&form.Formula1, &form.Formula2, &form.Formula3,
+                                      &form.Formula4, &form.Formula5, &form.Formula6};
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        boxes[k]->Text = pairings[k].rightColour;
+    form.getpasswordClick();
+    EXPECT_EQ(form.PWD.Text, "MAGPIE");
+    EXPECT_EQ(platform.count("message "), 0) << "the right colours pass the colour check";
     EXPECT_EQ(platform.count("random "), 0) << "a right box never draws a random character";
 
     // Typed into the password box, it opens the ending, which reveals the plan.
     form.Password.Visible = true;
-    form.Password.Text = result.characters;
+    form.Password.Text = form.PWD.Text;
     char enter = '\r';
     form.PasswordKeyPress(enter);
     EXPECT_FALSE(form.Password.Visible);

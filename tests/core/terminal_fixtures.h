@@ -2,6 +2,7 @@
 // and the hacking screen as door 2 leaves it.
 #pragma once
 
+#include "app/control_table.h"
 #include "app/dispatch.h"
 #include "app/form.h"
 #include "fake_platform.h"
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,50 +61,14 @@ inline void setFormulaBoxes(TForm1& form, const BoxTexts& texts) {
         boxes[k]->Text = texts[k];
 }
 
-// Every control of the window with its name.
+// Every control of the window with its name, in the window's order of declaration.
 inline std::vector<std::pair<std::string, TControl*>> namedControls(TForm1& f) {
-    return {
-        {"Label1", &f.Label1},
-        {"edtentername", &f.edtentername},
-        {"labentername", &f.labentername},
-        {"Label3", &f.Label3},
-        {"labdecoding", &f.labdecoding},
-        {"btndecode", &f.btndecode},
-        {"btnshow", &f.btnshow},
-        {"btnAss", &f.btnAss},
-        {"labBegin", &f.labBegin},
-        {"btntake", &f.btntake},
-        {"Boston", &f.Boston},
-        {"Heli", &f.Heli},
-        {"labexpl", &f.labexpl},
-        {"Backgroundout", &f.Backgroundout},
-        {"MemoCoded", &f.MemoCoded},
-        {"Memotrans", &f.Memotrans},
-        {"Backgroundin", &f.Backgroundin},
-        {"player", &f.player},
-        {"btnagain", &f.btnagain},
-        {"Memcode", &f.Memcode},
-        {"Hacking", &f.Hacking},
-        {"Cubexpl", &f.Cubexpl},
-        {"Password", &f.Password},
-        {"Cube1", &f.Cube1},
-        {"Cube2", &f.Cube2},
-        {"Cube3", &f.Cube3},
-        {"Formula1", &f.Formula1},
-        {"Formula2", &f.Formula2},
-        {"Formula3", &f.Formula3},
-        {"Cube4", &f.Cube4},
-        {"Cube5", &f.Cube5},
-        {"Cube6", &f.Cube6},
-        {"Formula4", &f.Formula4},
-        {"Formula5", &f.Formula5},
-        {"Formula6", &f.Formula6},
-        {"getpassword", &f.getpassword},
-        {"PWD", &f.PWD},
-        {"Chart1", &f.Chart1},
-        {"MovinGuard1", &f.MovinGuard1},
-        {"MovinGuard2", &f.MovinGuard2},
-    };
+    std::vector<std::pair<std::string, TControl*>> controls;
+    forEachControl(f, [&controls](const ControlEntry& entry, auto& control) {
+        if constexpr (std::is_base_of_v<TControl, std::remove_reference_t<decltype(control)>>)
+            controls.emplace_back(std::string(entry.name), &control);
+    });
+    return controls;
 }
 
 // The names of the visible controls, in the window's order of declaration.

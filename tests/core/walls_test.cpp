@@ -27,7 +27,7 @@ struct DrawnWall {
     int push;
 };
 
-constexpr std::array<DrawnWall, 45> drawnWalls{{
+constexpr auto drawnWalls = std::to_array<DrawnWall>({
     {'L', 480, 296, 384, +1}, // 1  bottom block, right side
     {'L', 464, 240, 288, +1}, // 2  bar, right side
     {'L', 416, 120, 232, +1}, // 3  centre block, right side
@@ -73,7 +73,7 @@ constexpr std::array<DrawnWall, 45> drawnWalls{{
     {'T', 40, 128, 224, -1},  // 43 upper-left block, top side
     {'T', 184, 128, 224, -1}, // 44 left block, top side
     {'T', 410, 120, 560, -1}, // 45 bottom edge
-}};
+});
 
 TEST(WallTable, HoldsTheDrawnWallsInTheirOrder) {
     ASSERT_EQ(wallRules.size(), drawnWalls.size());

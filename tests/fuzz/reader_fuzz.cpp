@@ -1,6 +1,7 @@
 // Fuzzes the story-file reader: any bytes, read line by line until they are used up, give the
-// lines that the line rules give. `make fuzz` builds the reader with a buffer of 7 bytes, so that
-// line ends, lone carriage returns and Ctrl-Z keep falling on the buffer's boundary.
+// lines that the line rules give. `make fuzz` builds it twice: with the reader's buffer cut to 7
+// bytes, so that line ends, lone carriage returns and Ctrl-Z keep falling on its boundary, and
+// with the buffer the game reads with, on inputs a few buffers long.
 #include "app/errors.h"
 #include "story/reader.h"
 

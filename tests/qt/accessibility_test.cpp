@@ -21,11 +21,12 @@ constexpr const char* chartTitle = "Analysis of codefield to get access to VIZ i
 // Controls that are seen on screen; the timers are not, and the bar series is read out through
 // the chart.
 bool onScreen(const ControlEntry& entry) {
-    return entry.kind() != ControlKind::Timer && entry.kind() != ControlKind::BarSeries;
+    return layout::isDrawn(entry.kind());
 }
 
 bool isPainted(const ControlEntry& entry) {
-    return entry.kind() == ControlKind::Label || entry.kind() == ControlKind::Image;
+    const layout::Control* row = layout::find(entry.name);
+    return row && layout::isPainted(row->kind);
 }
 
 QString name(QAccessibleInterface* a) {
@@ -34,6 +35,12 @@ QString name(QAccessibleInterface* a) {
 
 class Accessibility : public ViewTest {
 protected:
+    // Wired as the game wires it, before the window is shown.
+    void SetUp() override {
+        accessibility::attach(view);
+        ViewTest::SetUp();
+    }
+
     QAccessibleInterface* windowInterface() { return QAccessible::queryAccessibleInterface(&view); }
 
     // A control's interface: its widget's, or for a painted one the window's child that stands
@@ -118,15 +125,6 @@ TEST_F(Accessibility, TheWindowIsNamedAfterTheGameAndCountsItsPaintedChildren) {
     EXPECT_EQ(window->child(window->childCount()), nullptr);
 }
 
-TEST_F(Accessibility, TheTableNamesOnlyTheWindowAndItsControlsEachOnce) {
-    std::set<std::string_view> seen;
-    for (const accessibility::Text& text : accessibility::texts) {
-        EXPECT_TRUE(text.control == "Form1" || findControl(text.control) != nullptr)
-            << std::string(text.control) << " is no control of the window";
-        EXPECT_TRUE(seen.insert(text.control).second) << std::string(text.control) << " twice";
-    }
-}
-
 TEST_F(Accessibility, ButtonsAreNamedByTheirCaptions) {
     for (const ControlEntry& entry : controlTable) {
         if (entry.kind() != ControlKind::Button) continue;
@@ -170,6 +168,36 @@ TEST_F(Accessibility, AControlIsInvisibleWhileHiddenAndStandsWhereItIsDrawn) {
     form.player.Top = 120;
     view.sync();
     EXPECT_EQ(player->rect(), onScreenRect(100, 120, 41, 41));
+}
+
+// Accessibility learns of the painted controls from the window, which tells its listeners each
+// time one is shown or hidden or a label gets a new caption, and only then. (Offscreen no screen
+// reader listens, so Qt drops what accessibility makes of it.)
+TEST_F(Accessibility, TheWindowTellsWhenAPaintedControlShowsHidesOrIsRecaptioned) {
+    std::vector<std::string> heard;
+    QObject::connect(&view, &FormView::paintedChanged, &view,
+                     [&heard](std::string_view control, bool shownOrHidden, bool captionChanged) {
+                         heard.push_back(std::string(control) +
+                                         (shownOrHidden ? " shown/hidden" : "") +
+                                         (captionChanged ? " recaptioned" : ""));
+                     });
+
+    form.player.Visible = true;
+    form.edtentername.Visible = true; // a widget speaks for itself
+    view.sync();
+    form.Label3.Caption = "At 7:15 this morning we have intercepted a coded message:";
+    view.sync();
+    form.player.Left = 100; // moving is no news
+    view.sync();
+    view.sync(); // nor is a sync that changes nothing
+    form.player.Visible = false;
+    form.Label1.Caption = "Thank you for playing kelvarn";
+    form.Label1.Visible = false;
+    view.sync();
+
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"player shown/hidden", "Label3 recaptioned",
+                                        "Label1 shown/hidden recaptioned", "player shown/hidden"}));
 }
 
 TEST_F(Accessibility, ThePointFindsTheTopmostVisibleControl) {

@@ -104,7 +104,7 @@ class MapPicture : public ::testing::TestWithParam<MapCase> {
 protected:
     void SetUp() override {
         picture = loadPicture(GetParam().picture);
-        ASSERT_EQ(picture.size(), QSize(mapPictureWidth, mapPictureHeight));
+        ASSERT_EQ(picture.size(), QSize(826, 450));
     }
     QImage picture;
 };

@@ -7,9 +7,9 @@
 #include "app/form.h"
 #include "fake_platform.h"
 #include "qt/form_view.h"
-#include "view/layout.h"
 #include "story/reader.h"
 #include "story_dir.h"
+#include "view/layout.h"
 
 #include <QApplication>
 #include <QImage>

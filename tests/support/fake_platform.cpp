@@ -12,7 +12,9 @@ void FakePlatform::Sleep(int ms) {
     clock_ += ms;
 }
 
-void FakePlatform::ShowMessage(const std::string& text) { record("message " + text); }
+void FakePlatform::ShowMessage(const std::string& text) {
+    record("message " + text);
+}
 
 std::string FakePlatform::InputBox(const std::string& caption, const std::string& prompt,
                                    const std::string& deflt) {
@@ -26,7 +28,9 @@ std::string FakePlatform::InputBox(const std::string& caption, const std::string
     return reply ? *reply : deflt;
 }
 
-void FakePlatform::Randomize() { record("randomize"); }
+void FakePlatform::Randomize() {
+    record("randomize");
+}
 
 int FakePlatform::Random(int n) {
     int value;

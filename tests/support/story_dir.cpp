@@ -28,7 +28,8 @@ void StoryDir::write(const std::string& name, const std::string& content) const 
 
 void StoryDir::writeLines(const std::string& name, const std::string& prefix, int n) const {
     std::string content;
-    for (int i = 1; i <= n; ++i) content += prefix + " " + std::to_string(i) + "\n";
+    for (int i = 1; i <= n; ++i)
+        content += prefix + " " + std::to_string(i) + "\n";
     write(name, content);
 }
 

@@ -25,9 +25,7 @@ TEST(LayoutTable, EveryControlThatTheViewDrawsHasExactlyOneRow) {
         int rows = 0;
         for (const layout::Control& row : layout::controls)
             if (row.name == entry.name) ++rows;
-        const bool drawn =
-            entry.kind() != ControlKind::BarSeries && entry.kind() != ControlKind::Timer;
-        EXPECT_EQ(rows, drawn ? 1 : 0) << entry.name;
+        EXPECT_EQ(rows, layout::isDrawn(entry.kind()) ? 1 : 0) << entry.name;
     }
 }
 
@@ -37,6 +35,24 @@ TEST(LayoutTable, EveryButtonRowHasAClickHandlerInTheWindowsTable) {
             EXPECT_TRUE(std::holds_alternative<OnClick>(row.entry().event)) << row.name;
         }
     }
+}
+
+// What a screen reader says comes with each row: a name and a description for every control
+// (a label's name stands while its caption is empty), a button named by the caption it shows,
+// and the window named after the game.
+TEST(LayoutTable, EveryRowAndTheWindowCarryANameAndADescriptionForScreenReaders) {
+    const auto blank = [](std::string_view text) {
+        return text.find_first_not_of(' ') == std::string_view::npos;
+    };
+    for (const layout::Control& row : layout::controls) {
+        EXPECT_FALSE(blank(row.accessibleName)) << row.name;
+        EXPECT_FALSE(blank(row.accessibleDescription)) << row.name;
+        if (row.kind == layout::Kind::Button) {
+            EXPECT_EQ(row.accessibleName, row.caption) << row.name;
+        }
+    }
+    EXPECT_EQ(layout::windowAccessibleName, "Kelvarn");
+    EXPECT_FALSE(blank(layout::windowAccessibleDescription));
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 namespace painter {
 namespace {
 
-constexpr int width = 826;
-constexpr int height = 450;
+constexpr int width = pictureWidth("Boston");
+constexpr int height = pictureHeight("Boston");
 constexpr int horizon = 336; // the first row of water
 
 QColor mix(const QColor& a, const QColor& b, double t) {

@@ -54,7 +54,7 @@ void drawRunner(QPainter& p, const QRectF& box, bool runsRight) {
 }
 
 QImage paintGuard(bool runsRight) {
-    QImage image(43, 43, QImage::Format_RGB32);
+    QImage image(pictureWidth("MovinGuard1"), pictureHeight("MovinGuard1"), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     // The window shows the top-left 41 x 41 pixels: the frame lies within them.
@@ -119,7 +119,7 @@ void drawPlayer(QPainter& p) {
 } // namespace
 
 QImage paintPlayer() {
-    QImage image(50, 50, QImage::Format_RGB32);
+    QImage image(pictureWidth("player"), pictureHeight("player"), QImage::Format_RGB32);
     image.fill(playerGround);
     QPainter p(&image);
     drawPlayer(p);
@@ -137,7 +137,7 @@ QImage paintPlayerIcon(int size) {
 }
 
 QImage paintHeli() {
-    QImage image(119, 49, QImage::Format_RGB32);
+    QImage image(pictureWidth("Heli"), pictureHeight("Heli"), QImage::Format_RGB32);
     // The ground is the sky where the helicopter flies (window rows 8 to 56).
     for (int y = 0; y < image.height(); ++y) {
         QRgb colour = skyAt(y + 8).rgb();

@@ -14,8 +14,8 @@
 namespace painter {
 namespace {
 
-constexpr int width = 480;
-constexpr int height = 360;
+constexpr int width = pictureWidth("Hacking");
+constexpr int height = pictureHeight("Hacking");
 
 // The black box and its words, in picture pixels; the password box covers x 368..456,
 // y 328..348.

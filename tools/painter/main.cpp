@@ -70,23 +70,22 @@ int main(int argc, char** argv) {
     }
     struct Picture {
         const char* name;
-        int width, height;
         std::function<QImage()> paint;
     };
     const std::vector<Picture> pictures{
-        {"Boston", 826, 450, painter::paintBoston},
-        {"Heli", 119, 49, painter::paintHeli},
-        {"Backgroundout", 826, 450, [] { return painter::paintMap(kelvarn::Map::Outdoor); }},
-        {"Backgroundin", 826, 450, [] { return painter::paintMap(kelvarn::Map::Indoor); }},
-        {"player", 50, 50, painter::paintPlayer},
-        {"Hacking", 480, 360, painter::paintHacking},
-        {"MovinGuard1", 43, 43, [] { return painter::paintGuard(true); }},
-        {"MovinGuard2", 43, 43, [] { return painter::paintGuard(false); }},
+        {"Boston", painter::paintBoston},
+        {"Heli", painter::paintHeli},
+        {"Backgroundout", [] { return painter::paintMap(kelvarn::Map::Outdoor); }},
+        {"Backgroundin", [] { return painter::paintMap(kelvarn::Map::Indoor); }},
+        {"player", painter::paintPlayer},
+        {"Hacking", painter::paintHacking},
+        {"MovinGuard1", [] { return painter::paintGuard(true); }},
+        {"MovinGuard2", [] { return painter::paintGuard(false); }},
     };
     bool ok = true;
     for (const Picture& picture : pictures)
-        ok = write(folder, QString::fromLatin1(picture.name), picture.paint(), picture.width,
-                   picture.height) &&
+        ok = write(folder, QString::fromLatin1(picture.name), picture.paint(),
+                   painter::pictureWidth(picture.name), painter::pictureHeight(picture.name)) &&
              ok;
     return ok ? 0 : 1;
 }

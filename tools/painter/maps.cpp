@@ -35,7 +35,8 @@ void drawWord(QPainter& p, const QString& text, int windowLeft, int windowTop, i
 } // namespace
 
 QImage paintMap(Map map) {
-    QImage image(kelvarn::mapPictureWidth, kelvarn::mapPictureHeight, QImage::Format_RGB32);
+    const char* control = map == Map::Outdoor ? "Backgroundout" : "Backgroundin";
+    QImage image(pictureWidth(control), pictureHeight(control), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
     p.fillRect(inPicture(kelvarn::mapFloor), floorGrey);

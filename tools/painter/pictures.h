@@ -2,6 +2,7 @@
 #pragma once
 
 #include "infiltration/sightlines.h"
+#include "view/layout.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,8 +12,17 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace painter {
+
+// The size of a picture of the game, as the window's layout gives it.
+constexpr int pictureWidth(std::string_view control) {
+    return kelvarn::layout::find(control)->pictureWidth;
+}
+constexpr int pictureHeight(std::string_view control) {
+    return kelvarn::layout::find(control)->pictureHeight;
+}
 
 QImage paintBoston();
 QImage paintHeli();
