@@ -45,20 +45,20 @@ constexpr std::size_t controlTableIndex(std::string_view name) {
 
 struct Control {
     std::string_view name;
-    Kind kind;
-    std::size_t entryIndex; // its control's row in the window's control table
+    Kind kind = Kind::Label;
+    std::size_t entryIndex = 0; // its control's row in the window's control table
     // Control size. Labels: the size while the caption is empty. Memos: the height is the
     // game's. The chart: its fixed size.
-    int width;
-    int height;
-    std::string_view fontFamily;
-    int fontPixels; // labels: 0, the game keeps their size in points
-    Colour text;
-    Colour back;
-    int tabOrder;             // -1: not in the tab chain
-    std::string_view caption; // buttons
-    int pictureWidth;         // pictures: the size of the picture itself
-    int pictureHeight;
+    int width = 0;
+    int height = 0;
+    std::string_view fontFamily = {};
+    int fontPixels = 0; // labels: 0, the game keeps their size in points
+    Colour text = black;
+    Colour back = black;
+    int tabOrder = -1;             // -1: not in the tab chain
+    std::string_view caption = {}; // buttons
+    int pictureWidth = 0;          // pictures: the size of the picture itself
+    int pictureHeight = 0;
     // What a screen reader says. A button is named by its caption; a label by its caption while
     // it has one, by this name while it is empty.
     std::string_view accessibleName;
@@ -84,6 +84,7 @@ private:
     }
 };
 
+// The row builders of each kind: what a row does not say keeps the default above.
 constexpr Control label(std::string_view name, int width, int height,
                         std::string_view accessibleName, std::string_view accessibleDescription) {
     return {.name = name,
@@ -92,13 +93,7 @@ constexpr Control label(std::string_view name, int width, int height,
             .width = width,
             .height = height,
             .fontFamily = labelFont,
-            .fontPixels = 0,
             .text = green,
-            .back = black,
-            .tabOrder = -1,
-            .caption = {},
-            .pictureWidth = 0,
-            .pictureHeight = 0,
             .accessibleName = accessibleName,
             .accessibleDescription = accessibleDescription};
 }
@@ -111,12 +106,6 @@ constexpr Control picture(std::string_view name, int width, int height, int pict
             .entryIndex = controlTableIndex(name),
             .width = width,
             .height = height,
-            .fontFamily = {},
-            .fontPixels = 0,
-            .text = black,
-            .back = black,
-            .tabOrder = -1,
-            .caption = {},
             .pictureWidth = pictureWidth,
             .pictureHeight = pictureHeight,
             .accessibleName = accessibleName,
@@ -133,11 +122,7 @@ constexpr Control edit(std::string_view name, int width, int tabOrder,
             .fontFamily = windowFont,
             .fontPixels = windowFontPixels,
             .text = green,
-            .back = black,
             .tabOrder = tabOrder,
-            .caption = {},
-            .pictureWidth = 0,
-            .pictureHeight = 0,
             .accessibleName = accessibleName,
             .accessibleDescription = accessibleDescription};
 }
@@ -161,12 +146,8 @@ constexpr Control button(std::string_view name, int width, int tabOrder, std::st
             .height = 25,
             .fontFamily = windowFont,
             .fontPixels = windowFontPixels,
-            .text = black,
-            .back = black,
             .tabOrder = tabOrder,
             .caption = caption,
-            .pictureWidth = 0,
-            .pictureHeight = 0,
             .accessibleName = caption,
             .accessibleDescription = accessibleDescription};
 }
@@ -178,15 +159,10 @@ constexpr Control memo(std::string_view name, int width, int tabOrder,
             .kind = Kind::Memo,
             .entryIndex = controlTableIndex(name),
             .width = width,
-            .height = 0,
             .fontFamily = windowFont,
             .fontPixels = windowFontPixels,
             .text = green,
-            .back = black,
             .tabOrder = tabOrder,
-            .caption = {},
-            .pictureWidth = 0,
-            .pictureHeight = 0,
             .accessibleName = accessibleName,
             .accessibleDescription = accessibleDescription};
 }
@@ -199,14 +175,8 @@ constexpr Control chart(std::string_view name, int width, int height, int tabOrd
             .entryIndex = controlTableIndex(name),
             .width = width,
             .height = height,
-            .fontFamily = {},
-            .fontPixels = 0,
             .text = green,
-            .back = black,
             .tabOrder = tabOrder,
-            .caption = {},
-            .pictureWidth = 0,
-            .pictureHeight = 0,
             .accessibleName = accessibleName,
             .accessibleDescription = accessibleDescription};
 }
