@@ -14,6 +14,8 @@
 #             make only) as root; AS=user runs it as a user with sudo (needs root, 20-30 minutes)
 # make check-fresh-configure  the cheap half, which CI runs: the fresh root installs the packages
 #             and configures the default preset (about five minutes)
+# make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
+#            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
@@ -22,7 +24,7 @@ BUILD  := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 ASAN_PRESET ?= asan
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-asan build deps configure clean format format-check clang-format-version \
+.PHONY: web serve-web run test test-asan build deps configure clean format format-check clang-format-version \
   fuzz pictures package screenshots bench check-fresh check-fresh-configure
 
 # Leaks are reported, and the first report of either sanitizer stops the test with its stack.
@@ -64,6 +66,19 @@ screenshots:
 
 deps:
 	@bash scripts/install-deps.sh
+
+# Debian's emscripten finds its JavaScript modules in Debian's node folder, also where the node
+# on PATH is another one.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+
+web: deps
+	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build --preset web -j2
+
+serve-web: web
+	@echo "Kelvarn is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"
+	cd build-web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # The benchmarks are built with the default preset (optimised), whatever PRESET says.
 BENCH ?=
@@ -134,4 +149,4 @@ $(FUZZ_BUILD)/reader-full_fuzz: $(FUZZ_BUILD)/%-full_fuzz: tests/fuzz/%_fuzz.cpp
 	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $< $(FUZZ_CORE) -o $@
 
 clean:
-	rm -rf build build-asan build-ci build-asan-ci build-fuzz
+	rm -rf build build-asan build-ci build-asan-ci build-fuzz build-web build-emscripten

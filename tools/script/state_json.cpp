@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 namespace kelvarn {
@@ -51,8 +52,21 @@ void appendNumber(std::string& out, double value) {
         return;
     }
     std::array<char, 32> buffer{};
+    // Whole values (every value the game keeps) as integers; emscripten's library has no
+    // to_chars for floating point, so there the rest come as printf writes them.
+    if (std::trunc(value) == value && std::fabs(value) < 1e15) {
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                          static_cast<long long>(value));
+        out.append(buffer.data(), result.ptr);
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
+    out.append(buffer.data(), static_cast<std::size_t>(length));
+#else
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.append(buffer.data(), result.ptr);
+#endif
 }
 
 void appendValue(std::string& out, bool value) {

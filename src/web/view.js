@@ -1,0 +1,489 @@
+// The page's half of the web view: it builds the game's controls from the layout table that the
+// game sends, draws the state that the game sends after every event, and queues the player's
+// keys, clicks and typing for the game, which takes them one at a time (web_game.cpp).
+'use strict';
+
+(function () {
+  const page = {};
+  window.kelvarnPage = page;
+
+  const client = document.getElementById('client');
+  let layout = null;
+  let rows = [];            // the layout rows, in stacking order
+  const byName = new Map(); // name -> {row, el, ...}
+  let queue = [];           // events for the game, in their order
+  let waiter = null;        // wakes the game when an event comes
+  let idle = false;         // the game waits for the player: no handler runs
+  const boxes = [];         // the modal boxes open, innermost last
+  let lastBox = null;       // the box that closed last
+
+  // What the game asked of the platform, and the events it ran, as its scenario runner writes
+  // them: for the tests, and for a player's bug report.
+  page.transcript = [];
+  page.scriptLines = [];
+  page.ready = false;
+
+  function push(fields) {
+    queue.push(fields.join('\t'));
+    if (waiter) waiter();
+  }
+
+  // --- Building and drawing -------------------------------------------------------------
+
+  page.layout = function (json) {
+    layout = JSON.parse(json);
+    rows = layout.controls;
+    document.getElementById('caption').textContent = layout.windowTitle;
+    client.setAttribute('aria-label', layout.accessibleName);
+    client.setAttribute('aria-description', layout.accessibleDescription);
+    client.style.width = layout.clientWidth + 'px';
+    client.style.height = layout.clientHeight + 'px';
+    client.textContent = '';
+    rows.forEach((row, index) => build(row, index));
+  };
+
+  function build(row, index) {
+    let el;
+    const item = { row, el: null, shown: null, caption: null, px: null, gameText: null,
+      lines: 0, clears: null, chartKey: null, chart: null };
+    switch (row.kind) {
+      case 'label':
+        el = document.createElement('div');
+        el.className = 'c label';
+        el.style.color = row.text;
+        el.style.background = row.back;
+        el.style.fontFamily = '"' + row.fontFamily + '"';
+        el.setAttribute('role', 'note');
+        el.setAttribute('aria-description', row.accessibleDescription);
+        break;
+      case 'picture': {
+        el = document.createElement('div');
+        el.className = 'c picture';
+        el.style.width = row.width + 'px';
+        el.style.height = row.height + 'px';
+        const img = document.createElement('img');
+        img.src = 'pictures/' + row.name + '.jpg';
+        img.width = row.pictureWidth;
+        img.height = row.pictureHeight;
+        img.alt = row.accessibleName;
+        img.draggable = false;
+        img.title = '';
+        el.setAttribute('aria-description', row.accessibleDescription);
+        el.append(img);
+        break;
+      }
+      case 'edit':
+        el = document.createElement('input');
+        el.type = 'text';
+        el.className = 'c';
+        el.spellcheck = false;
+        el.autocomplete = 'off';
+        el.addEventListener('input', () => push(['text', row.name, el.value]));
+        break;
+      case 'button':
+        el = document.createElement('button');
+        el.type = 'button';
+        el.className = 'c';
+        el.textContent = row.caption;
+        el.addEventListener('click', (e) => { e.preventDefault(); push(['click', row.name]); });
+        break;
+      case 'memo':
+        el = document.createElement('textarea');
+        el.className = 'c';
+        el.spellcheck = false;
+        el.wrap = 'soft';
+        break;
+      case 'chart': {
+        el = document.createElement('div');
+        el.className = 'c';
+        el.style.width = row.width + 'px';
+        el.style.height = row.height + 'px';
+        el.setAttribute('role', 'img');
+        const canvas = document.createElement('canvas');
+        el.append(canvas);
+        item.chart = canvas;
+        break;
+      }
+    }
+    if (row.kind === 'edit' || row.kind === 'button' || row.kind === 'memo') {
+      // The game moves the focus by its own rules: the browser's Tab does not.
+      el.tabIndex = -1;
+      el.style.width = row.width + 'px';
+      if (row.kind !== 'memo') el.style.height = row.height + 'px';
+      el.style.fontFamily = '"' + row.fontFamily + '"';
+      el.style.fontSize = row.fontPixels + 'px';
+      if (row.kind !== 'button') {
+        el.style.color = row.text;
+        el.style.background = row.back;
+      }
+      el.setAttribute('aria-label', row.accessibleName);
+      el.setAttribute('aria-description', row.accessibleDescription);
+      // A click while the game is busy is held for it, as the keys are.
+      el.addEventListener('mousedown', (e) => {
+        if (idle || boxes.length) return;
+        e.preventDefault();
+        push(['focus', row.name]);
+      });
+    }
+    el.dataset.name = row.name;
+    // Labels and pictures are painted in their order, and every control with a window of its
+    // own lies above all of them, in its order.
+    const painted = row.kind === 'label' || row.kind === 'picture';
+    el.style.zIndex = String(painted ? 1 + index : 100 + index);
+    el.style.display = 'none';
+    item.el = el;
+    byName.set(row.name, item);
+    client.append(el);
+  }
+
+  page.render = function (json) {
+    const state = JSON.parse(json);
+    state.controls.forEach((s, index) => draw(byName.get(rows[index].name), s));
+    if (!page.ready) {
+      page.ready = true;
+      document.body.dataset.ready = '1';
+      if (page.onReady) page.onReady();
+    }
+  };
+
+  function draw(item, s) {
+    const { row, el } = item;
+    if (item.shown !== s.v) {
+      el.style.display = s.v ? '' : 'none';
+      item.shown = s.v;
+    }
+    el.style.left = s.l + 'px';
+    el.style.top = s.t + 'px';
+    switch (row.kind) {
+      case 'label':
+        if (s.c !== item.caption || s.px !== item.px) {
+          item.caption = s.c;
+          item.px = s.px;
+          el.style.fontSize = s.px + 'px';
+          el.textContent = s.c;
+          // A label sizes itself to its caption on one line; empty, it keeps its own size.
+          el.style.width = s.c === '' ? row.width + 'px' : '';
+          el.style.height = s.c === '' ? row.height + 'px' : '';
+          if (s.c === '') el.setAttribute('aria-label', row.accessibleName);
+          else el.removeAttribute('aria-label');
+        }
+        break;
+      case 'edit':
+        // A text the game sets is written to the box; what the player types stays.
+        if (s.x !== item.gameText) {
+          item.gameText = s.x;
+          if (el.value !== s.x) el.value = s.x;
+        }
+        break;
+      case 'memo':
+        el.style.height = s.h + 'px';
+        drawMemo(item, s);
+        break;
+      case 'chart': {
+        const key = JSON.stringify([s.title, s.points]);
+        if (key !== item.chartKey || s.v && !item.chartDrawn) {
+          item.chartKey = key;
+          item.chartData = s;
+          if (s.v) drawChart(item);
+        }
+        break;
+      }
+    }
+  }
+
+  function drawMemo(item, s) {
+    const el = item.el;
+    if (item.clears === null || s.k !== item.clears || s.lines.length < item.lines) {
+      // Emptied (or at start): what it holds now, from the top.
+      const fresh = item.clears !== null;
+      item.clears = s.k;
+      item.lines = s.lines.length;
+      el.value = s.lines.join('\n');
+      if (fresh) el.scrollTop = el.scrollHeight;
+      return;
+    }
+    if (s.lines.length > item.lines) {
+      // Each line goes after what the memo holds, typing included; the view follows it.
+      const added = s.lines.slice(item.lines);
+      el.value = (el.value === '' && item.lines === 0 ? '' : el.value + '\n') + added.join('\n');
+      item.lines = s.lines.length;
+      el.selectionStart = el.selectionEnd = el.value.length;
+      el.scrollTop = el.scrollHeight;
+    }
+  }
+
+  function drawChart(item) {
+    const row = item.row;
+    const ratio = window.devicePixelRatio || 1;
+    kelvarnChart.draw(item.chart, row.width, row.height, ratio, item.chartData.title,
+      item.chartData.points);
+    item.chartDrawn = ratio;
+  }
+
+  // Crisp at every zoom and device pixel ratio: the chart is drawn again at the new ratio.
+  window.addEventListener('resize', () => {
+    const item = byName.get('Chart1');
+    if (item && item.chartDrawn && item.chartDrawn !== window.devicePixelRatio) drawChart(item);
+  });
+
+  // --- The game's waits -------------------------------------------------------------------
+
+  page.waitForEvent = function (timeout) {
+    return new Promise((resolve) => {
+      if (queue.length) { resolve(1); return; }
+      let timer = null;
+      waiter = () => { waiter = null; if (timer !== null) clearTimeout(timer); resolve(1); };
+      if (timeout >= 0) timer = setTimeout(() => { waiter = null; resolve(0); }, timeout);
+    });
+  };
+  page.nextEvent = () => (queue.length ? queue.shift() : '');
+  page.dropWindowInput = () => { queue = queue.filter((e) => e.startsWith('state')); };
+  page.setIdle = (value) => { idle = value; };
+
+  page.sleep = function (ms) {
+    const end = performance.now() + ms;
+    return new Promise((resolve) => {
+      const check = () => {
+        const left = end - performance.now();
+        if (left <= 0) resolve();
+        else setTimeout(check, left);
+      };
+      setTimeout(check, ms);
+    });
+  };
+
+  page.note = (line) => page.transcript.push(line);
+  page.script = (line) => page.scriptLines.push(line);
+  // The game's state as its scenario runner shows it, for the tests: it comes into the
+  // transcript as a "show" line when the game takes this request from the queue.
+  page.requestState = () => push(['state']);
+
+  // --- Focus ----------------------------------------------------------------------------
+
+  function focusedItem() {
+    const active = document.activeElement;
+    if (!active || !active.dataset || !active.dataset.name) return null;
+    const item = byName.get(active.dataset.name);
+    return item && item.el === active && item.shown ? item : null;
+  }
+  page.focused = () => { const item = focusedItem(); return item ? item.row.name : ''; };
+  page.focus = function (name) {
+    if (name === '') {
+      client.focus({ preventScroll: true });
+      return;
+    }
+    const item = byName.get(name);
+    if (item) item.el.focus({ preventScroll: true });
+  };
+
+  // A key held while the game was busy, carried out in the box or memo that has the focus now.
+  page.applyKey = function (name, key) {
+    const item = byName.get(name);
+    if (!item || !('value' in item.el)) return '';
+    const el = item.el;
+    const s = el.selectionStart, e = el.selectionEnd;
+    const memo = item.row.kind === 'memo';
+    if ([...key].length === 1) {
+      el.setRangeText(key, s, e, 'end');
+    } else if (key === 'Enter' && memo) {
+      el.setRangeText('\n', s, e, 'end');
+    } else if (key === 'Backspace') {
+      if (s !== e) el.setRangeText('', s, e, 'end');
+      else if (s > 0) el.setRangeText('', s - 1, s, 'end');
+    } else if (key === 'Delete') {
+      if (s !== e) el.setRangeText('', s, e, 'end');
+      else el.setRangeText('', s, s + 1, 'end');
+    } else if (key === 'ArrowLeft') {
+      el.selectionStart = el.selectionEnd = Math.max(0, s - 1);
+    } else if (key === 'ArrowRight') {
+      el.selectionStart = el.selectionEnd = Math.min(el.value.length, e + 1);
+    } else if (key === 'Home') {
+      el.selectionStart = el.selectionEnd = 0;
+    } else if (key === 'End') {
+      el.selectionStart = el.selectionEnd = el.value.length;
+    }
+    return el.value;
+  };
+
+  // --- Keys and clicks ------------------------------------------------------------------
+
+  // Keys that a key handler of a box sees: those that type a character.
+  function typesCharacter(e) {
+    return [...e.key].length === 1 || e.key === 'Enter' || e.key === 'Backspace' ||
+      e.key === 'Escape';
+  }
+
+  function onKeyDown(e) {
+    if (boxes.length) { boxKey(e, boxes[boxes.length - 1]); return; }
+    if (!layout) return;
+    const item = focusedItem();
+    const kind = item ? item.row.kind : null;
+    const browserKey = e.key === 'F5' || e.key === 'F11' || e.key === 'F12' ||
+      ((e.ctrlKey || e.metaKey) && e.key !== 'Tab');
+    if (e.key !== 'Tab' && idle && (kind === 'edit' || kind === 'memo')) {
+      // While the game waits, a box or memo takes the keys it keeps for itself at once, as the
+      // browser types them; a key its handler sees goes through the game first.
+      const handlerSees = item.row.keyPress && typesCharacter(e) && !e.ctrlKey && !e.metaKey;
+      if (!handlerSees) return;
+    }
+    if (browserKey && kind !== 'edit' && kind !== 'memo') {
+      // Reloading, zooming and the like stay the browser's; the window's handlers see them.
+      push(['key', e.key, e.code, +e.shiftKey, +e.ctrlKey, +e.altKey]);
+      return;
+    }
+    if (browserKey) return;
+    e.preventDefault();
+    push(['key', e.key, e.code, +e.shiftKey, +e.ctrlKey, +e.altKey]);
+  }
+
+  // A focused button is clicked by the game's keyboard rules, not again by the browser.
+  function onKeyUp(e) {
+    if (boxes.length) return;
+    const item = focusedItem();
+    if (item && item.row.kind === 'button' && (e.key === ' ' || e.key === 'Enter'))
+      e.preventDefault();
+  }
+
+  document.addEventListener('keydown', onKeyDown, true);
+  document.addEventListener('keyup', onKeyUp, true);
+  // A click on the window itself keeps the focus where it is, as on the desktop.
+  client.addEventListener('mousedown', (e) => {
+    if (e.target === client || e.target.closest('.label, .picture')) e.preventDefault();
+  });
+
+  // --- Modal boxes ----------------------------------------------------------------------
+
+  page.openBox = function (kind, title, text, deflt) {
+    const box = { kind, done: false, accepted: false, text: '', waiter: null,
+      focus: document.activeElement };
+    const backdrop = document.createElement('div');
+    backdrop.className = 'backdrop';
+    const dialog = document.createElement('div');
+    dialog.className = 'box';
+    dialog.setAttribute('role', kind === 'input' ? 'dialog' : 'alertdialog');
+    dialog.setAttribute('aria-modal', 'true');
+    dialog.dataset.kind = kind;
+    const id = 'box' + boxes.length;
+    const titleEl = document.createElement('div');
+    titleEl.className = 'boxtitle';
+    titleEl.id = id + '-title';
+    titleEl.textContent = title;
+    dialog.setAttribute('aria-labelledby', titleEl.id);
+    const body = document.createElement('div');
+    body.className = 'boxbody';
+    if (kind === 'error') {
+      const icon = document.createElement('div');
+      icon.className = 'icon';
+      icon.setAttribute('aria-hidden', 'true');
+      icon.textContent = '\u00d7';
+      body.append(icon);
+    }
+    const content = document.createElement('div');
+    let field = null;
+    if (kind === 'input') {
+      const label = document.createElement('label');
+      label.className = 'prompt';
+      label.textContent = text;
+      label.htmlFor = id + '-field';
+      field = document.createElement('input');
+      field.type = 'text';
+      field.id = id + '-field';
+      field.value = deflt;
+      field.autocomplete = 'off';
+      field.spellcheck = false;
+      content.append(label, field);
+    } else {
+      content.className = 'boxtext';
+      content.id = id + '-text';
+      content.textContent = text;
+      dialog.setAttribute('aria-describedby', content.id);
+    }
+    body.append(content);
+    const buttons = document.createElement('div');
+    buttons.className = 'buttons';
+    const ok = document.createElement('button');
+    ok.type = 'button';
+    ok.textContent = 'OK';
+    ok.addEventListener('click', () => closeBox(box, true));
+    buttons.append(ok);
+    if (kind === 'input') {
+      const cancel = document.createElement('button');
+      cancel.type = 'button';
+      cancel.textContent = 'Cancel';
+      cancel.addEventListener('click', () => closeBox(box, false));
+      buttons.append(cancel);
+    }
+    dialog.append(titleEl, body, buttons);
+    backdrop.append(dialog);
+    // The page beneath takes no click while the box is open.
+    backdrop.addEventListener('mousedown', (e) => {
+      if (e.target === backdrop) e.preventDefault();
+    });
+    document.body.append(backdrop);
+    box.el = backdrop;
+    box.field = field;
+    box.ok = ok;
+    boxes.push(box);
+    if (field) { field.focus(); field.select(); } else ok.focus();
+  };
+
+  function closeBox(box, accepted) {
+    if (box.done) return;
+    box.done = true;
+    box.accepted = accepted;
+    box.text = box.field ? box.field.value : '';
+    box.el.remove();
+    boxes.splice(boxes.indexOf(box), 1);
+    lastBox = box;
+    // The focus returns to where it was before the box.
+    if (box.focus && box.focus.isConnected && box.focus.focus) box.focus.focus({ preventScroll: true });
+    if (box.waiter) box.waiter();
+  }
+
+  function boxKey(e, box) {
+    if (e.key === 'Escape') {
+      // Escape is Cancel, or the one button of a message.
+      e.preventDefault();
+      closeBox(box, box.kind !== 'input');
+    } else if (e.key === 'Enter') {
+      e.preventDefault();
+      const active = document.activeElement;
+      if (active && active.tagName === 'BUTTON' && box.el.contains(active)) active.click();
+      else closeBox(box, true);
+    } else if (e.key === 'Tab') {
+      // The focus stays in the box.
+      e.preventDefault();
+      const stops = [...box.el.querySelectorAll('input, button')];
+      const at = stops.indexOf(document.activeElement);
+      const next = (at + (e.shiftKey ? -1 : 1) + stops.length) % stops.length;
+      stops[next].focus();
+    } else if (!box.el.contains(e.target)) {
+      e.preventDefault();
+    }
+  }
+
+  page.waitForBox = function (timeout) {
+    const box = boxes[boxes.length - 1];
+    return new Promise((resolve) => {
+      if (!box || box.done) { resolve(1); return; }
+      let timer = null;
+      box.waiter = () => { box.waiter = null; if (timer !== null) clearTimeout(timer); resolve(1); };
+      if (timeout >= 0) timer = setTimeout(() => { box.waiter = null; resolve(0); }, timeout);
+    });
+  };
+  page.boxAccepted = () => (lastBox ? lastBox.accepted : false);
+  page.boxText = () => (lastBox ? lastBox.text : '');
+
+  // --- Start ----------------------------------------------------------------------------
+
+  // The game starts once its fonts are in, so that the labels size themselves to them.
+  const fonts = Promise.all(['96px "Arial"', '11px "MS Sans Serif"'].map((f) =>
+    document.fonts.load(f))).catch(() => {});
+  window.Module = Object.assign(window.Module || {}, {
+    preRun: [function () {
+      addRunDependency('fonts');
+      fonts.then(() => removeRunDependency('fonts'));
+    }].concat((window.Module && window.Module.preRun) || []),
+    printErr: (text) => console.warn(text),
+  });
+})();

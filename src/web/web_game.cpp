@@ -1,0 +1,490 @@
+#include "web/web_game.h"
+
+#include "app/control_table.h"
+#include "app/dispatch.h"
+#include "state_json.h"
+#include "view/keyboard.h"
+#include "view/keys.h"
+#include "view/layout.h"
+#include "web/page.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+namespace kelvarn {
+
+namespace {
+
+std::string jsonString(std::string_view text) {
+    std::string out;
+    appendJsonString(out, text);
+    return out;
+}
+
+// A game text as the page shows it: valid UTF-8 as it is, anything else read as Latin-1.
+std::string toDisplay(const std::string& text) {
+    std::string json = jsonString(text);
+    std::string out;
+    // The JSON string's escapes are \u00XX for the bytes that are no UTF-8, and the usual
+    // escapes of quotes, backslashes and control characters.
+    for (std::size_t i = 1; i + 1 < json.size(); ++i) {
+        if (json[i] != '\\') {
+            out += json[i];
+            continue;
+        }
+        const char e = json[++i];
+        if (e == 'u') {
+            const unsigned value = static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
+            i += 4;
+            if (value < 0x80) {
+                out += static_cast<char>(value);
+            } else {
+                out += static_cast<char>(0xC0 | (value >> 6));
+                out += static_cast<char>(0x80 | (value & 0x3F));
+            }
+        } else if (e == 'n') {
+            out += '\n';
+        } else if (e == 'r') {
+            out += '\r';
+        } else if (e == 't') {
+            out += '\t';
+        } else if (e == 'b') {
+            out += '\b';
+        } else if (e == 'f') {
+            out += '\f';
+        } else {
+            out += e;
+        }
+    }
+    return out;
+}
+
+std::string_view kindName(layout::Kind kind) {
+    switch (kind) {
+    case layout::Kind::Label:
+        return "label";
+    case layout::Kind::Picture:
+        return "picture";
+    case layout::Kind::Edit:
+        return "edit";
+    case layout::Kind::Button:
+        return "button";
+    case layout::Kind::Memo:
+        return "memo";
+    case layout::Kind::Chart:
+        return "chart";
+    }
+    return "label";
+}
+
+std::string colour(layout::Colour c) {
+    return "\"rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+           ")\"";
+}
+
+// The layout table, the window's own rows and the titles, for the page to build its controls.
+std::string layoutJson(const std::string& applicationTitle) {
+    std::string out = "{\"windowTitle\":" + jsonString(layout::windowTitle);
+    out += ",\"applicationTitle\":" + jsonString(applicationTitle);
+    out += ",\"accessibleName\":" + jsonString(layout::windowAccessibleName);
+    out += ",\"accessibleDescription\":" + jsonString(layout::windowAccessibleDescription);
+    out += ",\"clientWidth\":" + std::to_string(layout::clientWidth);
+    out += ",\"clientHeight\":" + std::to_string(layout::clientHeight);
+    out += ",\"windowFont\":" + jsonString(layout::windowFont);
+    out += ",\"windowFontPixels\":" + std::to_string(layout::windowFontPixels);
+    out += ",\"controls\":[";
+    bool first = true;
+    for (const layout::Control& c : layout::controls) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"name\":" + jsonString(c.name);
+        out += ",\"kind\":\"" + std::string(kindName(c.kind)) + "\"";
+        out += ",\"width\":" + std::to_string(c.width);
+        out += ",\"height\":" + std::to_string(c.height);
+        out += ",\"fontFamily\":" + jsonString(c.fontFamily);
+        out += ",\"fontPixels\":" + std::to_string(c.fontPixels);
+        out += ",\"text\":" + colour(c.text);
+        out += ",\"back\":" + colour(c.back);
+        out += ",\"tabOrder\":" + std::to_string(c.tabOrder);
+        out += ",\"caption\":" + jsonString(c.caption);
+        out += ",\"pictureWidth\":" + std::to_string(c.pictureWidth);
+        out += ",\"pictureHeight\":" + std::to_string(c.pictureHeight);
+        out += ",\"accessibleName\":" + jsonString(c.accessibleName);
+        out += ",\"accessibleDescription\":" + jsonString(c.accessibleDescription);
+        out += ",\"keyPress\":";
+        out += std::holds_alternative<OnKeyPress>(c.entry().event) ? "true" : "false";
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+// The state of every control that the page draws.
+std::string renderJson(const TForm1& form) {
+    std::string out = "{\"controls\":[";
+    bool first = true;
+    for (const layout::Control& row : layout::controls) {
+        const TControl& core = row.core(form);
+        if (!first) out += ',';
+        first = false;
+        out += "{\"v\":";
+        out += core.Visible ? "true" : "false";
+        out += ",\"l\":" + std::to_string(core.Left);
+        out += ",\"t\":" + std::to_string(core.Top);
+        switch (row.kind) {
+        case layout::Kind::Label: {
+            const auto& label = static_cast<const TLabel&>(core);
+            out += ",\"c\":" + jsonString(label.Caption);
+            out += ",\"px\":" + std::to_string(layout::labelPixels(label.FontSize));
+            break;
+        }
+        case layout::Kind::Edit:
+            out += ",\"x\":" + jsonString(static_cast<const TEdit&>(core).Text);
+            break;
+        case layout::Kind::Memo: {
+            const auto& memo = static_cast<const TMemo&>(core);
+            out += ",\"h\":" + std::to_string(memo.Height);
+            out += ",\"k\":" + std::to_string(memo.ClearCount);
+            out += ",\"lines\":[";
+            for (std::size_t i = 0; i < memo.Lines.size(); ++i) {
+                if (i > 0) out += ',';
+                appendJsonString(out, memo.Lines[i]);
+            }
+            out += ']';
+            break;
+        }
+        case layout::Kind::Chart: {
+            out += ",\"title\":[";
+            for (std::size_t i = 0; i < form.Chart1.Title.size(); ++i) {
+                if (i > 0) out += ',';
+                appendJsonString(out, form.Chart1.Title[i]);
+            }
+            out += "],\"points\":[";
+            for (std::size_t i = 0; i < form.Series1.Points.size(); ++i) {
+                const TChartPoint& p = form.Series1.Points[i];
+                if (i > 0) out += ',';
+                out += "[" + std::to_string(p.X) + "," + std::to_string(p.Y) + "]";
+            }
+            out += ']';
+            break;
+        }
+        case layout::Kind::Picture:
+        case layout::Kind::Button:
+            break;
+        }
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+    }
+    return fields;
+}
+
+// The first character of a UTF-8 text, as the 8-bit character a key handler gets: Latin-1
+// where it fits, '?' otherwise.
+char keyCharacter(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return static_cast<char>(lead);
+    if ((lead == 0xC2 || lead == 0xC3) && text.size() >= 2)
+        return static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[1]) & 0x3F));
+    return '?';
+}
+
+// The one character of a UTF-8 text that holds exactly one, or 0.
+char32_t onlyCharacter(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (text.size() != length) return 0;
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
+    return c;
+}
+
+// What a key types, as a window's key handler gets it: the character, or the control
+// characters of Enter, Backspace, Escape and Tab; 0 for a key that types nothing.
+char typedCharacter(const std::string& key, bool control) {
+    if (key == "Enter") return '\r';
+    if (key == "Backspace") return '\b';
+    if (key == "Escape") return 27;
+    if (key == "Tab") return '\t';
+    if (onlyCharacter(key) == 0) return 0;
+    char c = keyCharacter(key);
+    // Control with a letter types the letter's control character.
+    if (control && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c = static_cast<char>(c & 0x1F);
+    return c;
+}
+
+std::string scriptCharacter(char c) {
+    if (c == '\r') return "Enter";
+    if (c == ' ') return "Space";
+    if (c > ' ' && c < 0x7F) return std::string(1, c);
+    return "#" + std::to_string(static_cast<unsigned char>(c));
+}
+
+} // namespace
+
+WebGame::WebGame(std::string applicationTitle)
+    : title_(std::move(applicationTitle)), form_(*this) {
+    for (const ControlEntry& entry : controlTable) {
+        const auto* onTimer = std::get_if<OnTimer>(&entry.event);
+        if (!onTimer) continue;
+        Timer timer;
+        timer.name = entry.name.data();
+        timer.core = &(form_.*std::get<TTimer TForm1::*>(entry.member));
+        timer.onTimer = onTimer->handler;
+        timers_.push_back(timer);
+    }
+}
+
+void WebGame::run() {
+    page::layout(layoutJson(title_));
+    for (;;) {
+        sync();
+        page::setIdle(true);
+        const double wait = untilNextTick();
+        if (wait != 0) page::waitForEvent(wait);
+        page::setIdle(false);
+        for (std::string event = page::nextEvent(); !event.empty(); event = page::nextEvent())
+            handleEvent(event);
+        tickDue();
+    }
+}
+
+void WebGame::sync() {
+    // The window takes the focus back from a control that the game hides.
+    const std::string focused = page::focused();
+    if (!focused.empty()) {
+        const layout::Control* row = layout::find(focused);
+        if (row && !keyboard::focusAfterChange(form_, row)) page::focus("");
+    }
+    page::render(renderJson(form_));
+    syncTimers();
+}
+
+void WebGame::syncTimers() {
+    const double now = page::now();
+    for (Timer& timer : timers_) {
+        // A timer that the game starts waits its interval before its first tick.
+        if (timer.core->Enabled && !timer.enabled) timer.due = now + std::max(0, timer.core->Interval);
+        timer.enabled = timer.core->Enabled;
+    }
+}
+
+double WebGame::untilNextTick() const {
+    double soonest = -1;
+    const double now = page::now();
+    for (const Timer& timer : timers_) {
+        if (!timer.core->Enabled || timer.held || timer.running) continue;
+        const double left = std::max(0.0, timer.due - now);
+        if (soonest < 0 || left < soonest) soonest = left;
+    }
+    return soonest;
+}
+
+void WebGame::tickDue() {
+    for (Timer& timer : timers_) {
+        if (!timer.core->Enabled || timer.held || timer.running) continue;
+        const double now = page::now();
+        if (timer.due > now) continue;
+        // A tick that comes late (after a pause) comes once; the next keeps the interval from
+        // this one's start.
+        timer.due = now + std::max(0, timer.core->Interval);
+        timer.running = true;
+        page::script(std::string("tick ") + timer.name);
+        const auto onTimer = timer.onTimer;
+        dispatch([this, onTimer] { (form_.*onTimer)(); }, &timer);
+        timer.running = false;
+    }
+}
+
+void WebGame::dispatch(const std::function<void()>& handler, Timer* timer) {
+    ++running_;
+    if (const std::optional<std::string> error = runHandler(handler)) {
+        page::note("error " + *error);
+        // A tick that failed waits for its error display to close, so that a tick failing
+        // every millisecond shows one display at a time.
+        if (timer) timer->held = true;
+        sync();
+        runBox("error", title_, *error, "", nullptr);
+        if (timer) timer->held = false;
+    }
+    --running_;
+    sync();
+}
+
+void WebGame::handleEvent(const std::string& event) {
+    const std::vector<std::string> fields = splitTabs(event);
+    const std::string& kind = fields[0];
+    if (kind == "key") {
+        handleKey(fields);
+    } else if (kind == "click" && fields.size() >= 2) {
+        click(fields[1]);
+    } else if (kind == "text" && fields.size() >= 3) {
+        // What the player typed into a box goes into the game at once.
+        if (const ControlEntry* entry = findControl(fields[1]))
+            if (const auto* member = std::get_if<TEdit TForm1::*>(&entry->member)) {
+                (form_.*(*member)).Text = fields[2];
+                page::script("set " + fields[1] + " " + fields[2]);
+            }
+    } else if (kind == "focus" && fields.size() >= 2) {
+        const layout::Control* row = layout::find(fields[1]);
+        if (row && keyboard::takesFocus(row->kind) && row->core(form_).Visible)
+            page::focus(fields[1]);
+    } else if (kind == "state") {
+        page::note("show " + stateJson(form_, 0));
+    }
+}
+
+void WebGame::click(const std::string& name) {
+    const layout::Control* row = layout::find(name);
+    // A button that the game hid meanwhile takes no click.
+    if (!row || row->kind != layout::Kind::Button || !row->core(form_).Visible) return;
+    const auto onClick = std::get<OnClick>(row->entry().event).handler;
+    page::script("click " + name);
+    dispatch([this, onClick] { (form_.*onClick)(); });
+}
+
+// key KEY CODE SHIFT CONTROL ALT: a key the page held for the game (KeyboardEvent.key and
+// .code, and the modifiers as 0 or 1).
+void WebGame::handleKey(const std::vector<std::string>& fields) {
+    if (fields.size() < 6) return;
+    const std::string& key = fields[1];
+    const bool keypad = fields[2].rfind("Numpad", 0) == 0;
+    const bool shift = fields[3] == "1";
+    const bool control = fields[4] == "1";
+    const bool alt = fields[5] == "1";
+    const char character = typedCharacter(key, control);
+    std::uint16_t code = keys::namedKeyCode(key);
+    if (code == 0)
+        if (const char32_t c = onlyCharacter(key)) code = keys::characterKeyCode(c, keypad);
+    const keyboard::Press press{.code = code,
+                                .shift = shift,
+                                .controlOrAlt = control || alt,
+                                .typesCharacter = character != 0};
+
+    const std::string focusName = page::focused();
+    const layout::Control* focus = focusName.empty() ? nullptr : layout::find(focusName);
+    if (focus && !focus->core(form_).Visible) focus = nullptr;
+
+    const keyboard::Action action = keyboard::route(form_, focus, press);
+    switch (action) {
+    case keyboard::Action::WindowHandlers:
+        page::script("down " + std::to_string(code));
+        dispatch([this, code] { form_.FormKeyDown(code); });
+        if (press.typesCharacter) {
+            char typed = character;
+            page::script("char " + scriptCharacter(typed));
+            dispatch([this, &typed] { form_.FormKeyPress(typed); });
+        }
+        break;
+    case keyboard::Action::BoxHandlerThenBox: {
+        // The box's handler sees the character first; then the box takes it.
+        char typed = character;
+        const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
+        page::script("type " + std::string(focus->name) + " " +
+                     (typed == '\r' ? std::string("\\r") : std::string(1, typed)));
+        dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
+        auto& edit = static_cast<TEdit&>(focus->core(form_));
+        const std::string text = page::applyKey(std::string(focus->name), key, 0);
+        if (text != edit.Text) {
+            edit.Text = text;
+            page::script("set " + std::string(focus->name) + " " + text);
+        }
+        sync();
+        break;
+    }
+    case keyboard::Action::Control:
+        if (focus) {
+            const std::string text = page::applyKey(std::string(focus->name), key, 0);
+            if (focus->kind == layout::Kind::Edit) {
+                auto& edit = static_cast<TEdit&>(focus->core(form_));
+                if (text != edit.Text) {
+                    edit.Text = text;
+                    page::script("set " + std::string(focus->name) + " " + text);
+                }
+            }
+        }
+        break;
+    case keyboard::Action::Click:
+        click(std::string(focus->name));
+        break;
+    case keyboard::Action::FocusNext:
+    case keyboard::Action::FocusPrevious: {
+        const bool backwards = action == keyboard::Action::FocusPrevious;
+        if (const layout::Control* to = keyboard::nextFocus(form_, focus, backwards))
+            page::focus(std::string(to->name));
+        break;
+    }
+    }
+}
+
+bool WebGame::runBox(const char* kind, const std::string& title, const std::string& text,
+                     const std::string& deflt, std::string* typed) {
+    // Keys and clicks held for the window until now reach it while the box is open, which
+    // keeps them from the game.
+    page::dropWindowInput();
+    page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt));
+    // The timers go on ticking while a box is open.
+    while (!page::waitForBox(untilNextTick()))
+        tickDue();
+    const bool accepted = page::boxAccepted();
+    if (typed) *typed = page::boxText();
+    return accepted;
+}
+
+void WebGame::Sleep(int ms) {
+    page::note("sleep " + std::to_string(ms));
+    // Everything the handler changed so far is on screen before the pause.
+    sync();
+    if (ms <= 0) return;
+    page::sleep(ms);
+}
+
+void WebGame::ShowMessage(const std::string& text) {
+    page::note("message " + text);
+    sync();
+    runBox("message", title_, text, "", nullptr);
+}
+
+std::string WebGame::InputBox(const std::string& caption, const std::string& prompt,
+                              const std::string& deflt) {
+    sync();
+    std::string typed;
+    const bool ok = runBox("input", caption, prompt, deflt, &typed);
+    page::note("input " + caption + "|" + prompt + "|" + deflt + " -> " + (ok ? typed : "cancel"));
+    page::script(ok ? "answer " + typed : std::string("cancel"));
+    return ok ? typed : deflt;
+}
+
+void WebGame::Randomize() {
+    page::note("randomize");
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    generator_.seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns) & 0xffffffffu));
+}
+
+int WebGame::Random(int n) {
+    int value = 0;
+    if (n > 0) value = std::uniform_int_distribution<int>(0, n - 1)(generator_);
+    page::note("random " + std::to_string(n) + " -> " + std::to_string(value));
+    page::script("random " + std::to_string(value));
+    return value;
+}
+
+} // namespace kelvarn

@@ -1,0 +1,73 @@
+// The game in a web page: the platform of the game (pauses through Asyncify, the modal boxes as
+// dialogs in the page, Randomize and Random as on the desktop) and the view that draws the
+// control set in the page from the layout table and feeds the player's keys, clicks and typing
+// back, with the three timers at their intervals.
+//
+// Everything runs in one loop: it waits for the page's next event or the next timer tick, runs
+// its handler to its end, and draws the state. A handler that pauses waits in the page's event
+// loop, which keeps painting and holds the player's input for after it; a handler that opens a
+// box waits for it in a loop of its own, in which the timers go on ticking.
+#pragma once
+
+#include "app/form.h"
+#include "app/platform.h"
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kelvarn {
+
+class WebGame : public Platform {
+public:
+    explicit WebGame(std::string applicationTitle);
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    // Sends the layout to the page and runs the game until the page goes.
+    void run();
+
+    void Sleep(int ms) override;
+    void ShowMessage(const std::string& text) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& deflt) override;
+    void Randomize() override;
+    int Random(int n) override;
+
+private:
+    struct Timer {
+        const char* name = nullptr;
+        TTimer* core = nullptr;
+        void (TForm1::*onTimer)() = nullptr;
+        double due = 0;       // when its next tick comes due
+        bool enabled = false; // as last seen: a timer the game starts waits its interval
+        bool held = false;    // its tick's error display is open
+        bool running = false; // its tick runs now (in a box of its own, say)
+    };
+
+    // Applies the control set to the page.
+    void sync();
+    // Runs a handler as every event runs it: an error shows the error display; then the page
+    // shows the state.
+    void dispatch(const std::function<void()>& handler, Timer* timer = nullptr);
+    void handleEvent(const std::string& event);
+    void handleKey(const std::vector<std::string>& fields);
+    void click(const std::string& name);
+    // A modal box: waits until it closes, ticking the timers meanwhile.
+    bool runBox(const char* kind, const std::string& title, const std::string& text,
+                const std::string& deflt, std::string* typed);
+    // Milliseconds until the next timer tick comes due (0: now), or -1 when no timer runs.
+    double untilNextTick() const;
+    // Runs the tick of every timer that is due.
+    void tickDue();
+    void syncTimers();
+
+    std::string title_;
+    TForm1 form_;
+    std::vector<Timer> timers_;
+    std::mt19937 generator_{0x4b656c76u};
+    int running_ = 0; // handlers running
+};
+
+} // namespace kelvarn
