@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -39,6 +40,14 @@ EM_JS(void, kelvarn_page_open_box, (const char* kind, const char* title, const c
     kelvarnPage.openBox(UTF8ToString(kind), UTF8ToString(title), UTF8ToString(text),
                         UTF8ToString(deflt));
 });
+EM_JS(void, kelvarn_page_geometry, (int* out), {
+    const g = kelvarnPage.geometry();
+    HEAP32.set([g.viewportWidth, g.viewportHeight, g.clientLeft, g.clientTop, g.boxWidth,
+                g.boxHeight], out >> 2);
+});
+EM_JS(void, kelvarn_page_move_box, (int left, int top), {
+    kelvarnPage.moveBox(left, top);
+});
 EM_ASYNC_JS(int, kelvarn_page_wait_box, (double timeout), {
     return await kelvarnPage.waitForBox(timeout);
 });
@@ -72,8 +81,8 @@ EM_JS(char*, kelvarn_page_apply_key, (const char* name, const char* key, int cha
 EM_JS(void, kelvarn_page_note, (const char* line), {
     kelvarnPage.note(UTF8ToString(line));
 });
-EM_JS(void, kelvarn_page_script, (const char* line), {
-    kelvarnPage.script(UTF8ToString(line));
+EM_JS(void, kelvarn_page_script, (const char* line, int kind), {
+    kelvarnPage.script(UTF8ToString(line), kind);
 });
 // clang-format on
 
@@ -121,6 +130,16 @@ void openBox(const char* kind, const std::string& title, const std::string& text
     kelvarn_page_open_box(kind, title.c_str(), text.c_str(), deflt.c_str());
 }
 
+Geometry geometry() {
+    std::array<int, 6> values{};
+    kelvarn_page_geometry(values.data());
+    return {values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
+void moveBox(int left, int top) {
+    kelvarn_page_move_box(left, top);
+}
+
 bool waitForBox(double timeoutMs) {
     return kelvarn_page_wait_box(timeoutMs) != 0;
 }
@@ -149,8 +168,8 @@ void note(const std::string& line) {
     kelvarn_page_note(line.c_str());
 }
 
-void script(const std::string& line) {
-    kelvarn_page_script(line.c_str());
+void script(const std::string& line, ScriptLine kind) {
+    kelvarn_page_script(line.c_str(), static_cast<int>(kind));
 }
 
 double now() {

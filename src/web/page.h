@@ -31,6 +31,19 @@ void sleep(int ms);
 // in waitForBox, ticking its timers, until the player closes it.
 void openBox(const char* kind, const std::string& title, const std::string& text,
              const std::string& deflt);
+// Where the page has room (its viewport), where the window's client area lies in it, and the
+// size of the box open now, in CSS pixels.
+struct Geometry {
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    int clientLeft = 0;
+    int clientTop = 0;
+    int boxWidth = 0;
+    int boxHeight = 0;
+};
+Geometry geometry();
+// Moves the box open now to this top-left corner in the viewport.
+void moveBox(int left, int top);
 // True when the box has closed, within `timeoutMs` (negative: no limit).
 bool waitForBox(double timeoutMs);
 // The box's result: OK gives true and the field's text.
@@ -44,9 +57,13 @@ void focus(const std::string& name);
 // the character typed or the editing key. Gives the box's text afterwards.
 std::string applyKey(const std::string& name, const std::string& key, int character);
 
-// A line of the transcript of what the game asked of the platform, and of the events it ran.
+// A line of the transcript of what the game asked of the platform.
 void note(const std::string& line);
-void script(const std::string& line);
+// A line of the script of the events the game ran, as its scenario runner reads them: an event
+// that a handler runs (at the top, or inside another's box), or an answer the handler running
+// at the top takes (a box's, a random number's), which the runner wants before its event.
+enum class ScriptLine { Event, Nested, Answer };
+void script(const std::string& line, ScriptLine kind);
 
 // Milliseconds on the page's monotonic clock.
 double now();

@@ -253,7 +253,17 @@
   };
 
   page.note = (line) => page.transcript.push(line);
-  page.script = (line) => page.scriptLines.push(line);
+  // kind 0: an event at the top; 1: one inside another's box; 2: an answer the event at the top
+  // takes, which goes before it.
+  let eventAt = 0;
+  page.script = (line, kind) => {
+    if (kind === 2) {
+      page.scriptLines.splice(eventAt++, 0, line);
+      return;
+    }
+    if (kind === 0) eventAt = page.scriptLines.length;
+    page.scriptLines.push(line);
+  };
   // The game's state as its scenario runner shows it, for the tests: it comes into the
   // transcript as a "show" line when the game takes this request from the queue.
   page.requestState = () => push(['state']);
@@ -470,6 +480,23 @@
       box.waiter = () => { box.waiter = null; if (timer !== null) clearTimeout(timer); resolve(1); };
       if (timeout >= 0) timer = setTimeout(() => { box.waiter = null; resolve(0); }, timeout);
     });
+  };
+  page.geometry = function () {
+    const box = boxes[boxes.length - 1];
+    const dialog = box ? box.el.firstChild.getBoundingClientRect() : { width: 0, height: 0 };
+    const at = client.getBoundingClientRect();
+    return { viewportWidth: document.documentElement.clientWidth,
+      viewportHeight: document.documentElement.clientHeight,
+      clientLeft: Math.round(at.left), clientTop: Math.round(at.top),
+      boxWidth: Math.ceil(dialog.width), boxHeight: Math.ceil(dialog.height) };
+  };
+  page.moveBox = function (left, top) {
+    const box = boxes[boxes.length - 1];
+    if (!box) return;
+    box.el.classList.add('placed');
+    const dialog = box.el.firstChild;
+    dialog.style.left = left + 'px';
+    dialog.style.top = top + 'px';
   };
   page.boxAccepted = () => (lastBox ? lastBox.accepted : false);
   page.boxText = () => (lastBox ? lastBox.text : '');

@@ -6,6 +6,7 @@
 #include "view/keyboard.h"
 #include "view/keys.h"
 #include "view/layout.h"
+#include "view/placement.h"
 #include "web/page.h"
 
 #include <algorithm>
@@ -230,6 +231,13 @@ char typedCharacter(const std::string& key, bool control) {
     return c;
 }
 
+// A character of a `type` line: a carriage return and a backslash escaped.
+std::string scriptTyped(char c) {
+    if (c == '\r') return "\\r";
+    if (c == '\\') return "\\\\";
+    return std::string(1, c);
+}
+
 std::string scriptCharacter(char c) {
     if (c == '\r') return "Enter";
     if (c == ' ') return "Space";
@@ -250,6 +258,10 @@ WebGame::WebGame(std::string applicationTitle)
         timer.onTimer = onTimer->handler;
         timers_.push_back(timer);
     }
+}
+
+void WebGame::script(const std::string& line) const {
+    page::script(line, running_ == 0 ? page::ScriptLine::Event : page::ScriptLine::Nested);
 }
 
 void WebGame::run() {
@@ -306,7 +318,7 @@ void WebGame::tickDue() {
         // this one's start.
         timer.due = now + std::max(0, timer.core->Interval);
         timer.running = true;
-        page::script(std::string("tick ") + timer.name);
+        script(std::string("tick ") + timer.name);
         const auto onTimer = timer.onTimer;
         dispatch([this, onTimer] { (form_.*onTimer)(); }, &timer);
         timer.running = false;
@@ -340,7 +352,7 @@ void WebGame::handleEvent(const std::string& event) {
         if (const ControlEntry* entry = findControl(fields[1]))
             if (const auto* member = std::get_if<TEdit TForm1::*>(&entry->member)) {
                 (form_.*(*member)).Text = fields[2];
-                page::script("set " + fields[1] + " " + fields[2]);
+                script("set " + fields[1] + " " + fields[2]);
             }
     } else if (kind == "focus" && fields.size() >= 2) {
         const layout::Control* row = layout::find(fields[1]);
@@ -356,7 +368,7 @@ void WebGame::click(const std::string& name) {
     // A button that the game hid meanwhile takes no click.
     if (!row || row->kind != layout::Kind::Button || !row->core(form_).Visible) return;
     const auto onClick = std::get<OnClick>(row->entry().event).handler;
-    page::script("click " + name);
+    script("click " + name);
     dispatch([this, onClick] { (form_.*onClick)(); });
 }
 
@@ -385,11 +397,11 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
     const keyboard::Action action = keyboard::route(form_, focus, press);
     switch (action) {
     case keyboard::Action::WindowHandlers:
-        page::script("down " + std::to_string(code));
+        script("down " + std::to_string(code));
         dispatch([this, code] { form_.FormKeyDown(code); });
         if (press.typesCharacter) {
             char typed = character;
-            page::script("char " + scriptCharacter(typed));
+            script("char " + scriptCharacter(typed));
             dispatch([this, &typed] { form_.FormKeyPress(typed); });
         }
         break;
@@ -397,14 +409,14 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
         // The box's handler sees the character first; then the box takes it.
         char typed = character;
         const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
-        page::script("type " + std::string(focus->name) + " " +
-                     (typed == '\r' ? std::string("\\r") : std::string(1, typed)));
+        script("type " + std::string(focus->name) + " " +
+                     scriptTyped(typed));
         dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
         auto& edit = static_cast<TEdit&>(focus->core(form_));
         const std::string text = page::applyKey(std::string(focus->name), key, 0);
         if (text != edit.Text) {
             edit.Text = text;
-            page::script("set " + std::string(focus->name) + " " + text);
+            script("set " + std::string(focus->name) + " " + text);
         }
         sync();
         break;
@@ -416,7 +428,7 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
                 auto& edit = static_cast<TEdit&>(focus->core(form_));
                 if (text != edit.Text) {
                     edit.Text = text;
-                    page::script("set " + std::string(focus->name) + " " + text);
+                    script("set " + std::string(focus->name) + " " + text);
                 }
             }
         }
@@ -440,12 +452,33 @@ bool WebGame::runBox(const char* kind, const std::string& title, const std::stri
     // keeps them from the game.
     page::dropWindowInput();
     page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt));
+    if (typed) placeInputBox();
     // The timers go on ticking while a box is open.
     while (!page::waitForBox(untilNextTick()))
         tickDue();
     const bool accepted = page::boxAccepted();
     if (typed) *typed = page::boxText();
     return accepted;
+}
+
+// A code box opens where it covers neither the codefield memo nor the chart, from which the
+// player reads the code, and stays in the page; otherwise it would open centred on the window.
+void WebGame::placeInputBox() {
+    const page::Geometry g = page::geometry();
+    std::vector<placement::Rect> clear;
+    for (const layout::Control& row : layout::controls) {
+        if (row.kind != layout::Kind::Memo && row.kind != layout::Kind::Chart) continue;
+        const TControl& core = row.core(form_);
+        if (!core.Visible) continue;
+        const int height =
+            row.kind == layout::Kind::Memo ? static_cast<const TMemo&>(core).Height : row.height;
+        clear.push_back({g.clientLeft + core.Left, g.clientTop + core.Top, row.width, height});
+    }
+    const placement::Point centred{g.clientLeft + (layout::clientWidth - g.boxWidth) / 2,
+                                   g.clientTop + (layout::clientHeight - g.boxHeight) / 2};
+    const placement::Point at = placement::placeBox({0, 0, g.viewportWidth, g.viewportHeight},
+                                                    clear, g.boxWidth, g.boxHeight, centred);
+    page::moveBox(at.x, at.y);
 }
 
 void WebGame::Sleep(int ms) {
@@ -468,7 +501,7 @@ std::string WebGame::InputBox(const std::string& caption, const std::string& pro
     std::string typed;
     const bool ok = runBox("input", caption, prompt, deflt, &typed);
     page::note("input " + caption + "|" + prompt + "|" + deflt + " -> " + (ok ? typed : "cancel"));
-    page::script(ok ? "answer " + typed : std::string("cancel"));
+    page::script(ok ? "answer " + typed : std::string("cancel"), page::ScriptLine::Answer);
     return ok ? typed : deflt;
 }
 
@@ -483,7 +516,7 @@ int WebGame::Random(int n) {
     int value = 0;
     if (n > 0) value = std::uniform_int_distribution<int>(0, n - 1)(generator_);
     page::note("random " + std::to_string(n) + " -> " + std::to_string(value));
-    page::script("random " + std::to_string(value));
+    page::script("random " + std::to_string(value), page::ScriptLine::Answer);
     return value;
 }
 

@@ -57,11 +57,14 @@ private:
     // A modal box: waits until it closes, ticking the timers meanwhile.
     bool runBox(const char* kind, const std::string& title, const std::string& text,
                 const std::string& deflt, std::string* typed);
+    void placeInputBox();
     // Milliseconds until the next timer tick comes due (0: now), or -1 when no timer runs.
     double untilNextTick() const;
     // Runs the tick of every timer that is due.
     void tickDue();
     void syncTimers();
+    // Writes an event the game runs into the page's script of the game.
+    void script(const std::string& line) const;
 
     std::string title_;
     TForm1 form_;
