@@ -15,7 +15,8 @@
 # make check-fresh-configure  the cheap half, which CI runs: the fresh root installs the packages
 #             and configures the default preset (about five minutes)
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
-#            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/
+#            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
+#            make screenshots-web plays a whole game in chromium into docs/screenshots/web/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
@@ -24,7 +25,7 @@ BUILD  := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 ASAN_PRESET ?= asan
 CMAKE_FLAGS ?=
 
-.PHONY: web serve-web run test test-asan build deps configure clean format format-check clang-format-version \
+.PHONY: web serve-web screenshots-web run test test-asan build deps configure clean format format-check clang-format-version \
   fuzz pictures package screenshots bench check-fresh check-fresh-configure
 
 # Leaks are reported, and the first report of either sanitizer stops the test with its stack.
@@ -75,6 +76,12 @@ WEB_PORT ?= 8000
 web: deps
 	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build --preset web -j2
+
+# The whole game in the page, in Debian's chromium; its screens go into docs/screenshots/web/.
+screenshots-web: web
+	cmake --build --preset $(PRESET) --target kelvarn-script
+	$(WEB_ENV) node tests/web/whole_game.js build-web $(BUILD)/tools/script/kelvarn-script data \
+	  docs/screenshots/web
 
 serve-web: web
 	@echo "Kelvarn is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"

@@ -14,7 +14,13 @@ packages=(
   libx11-dev libxcb1-dev
   # the trace check and the end-to-end tests; without them those tests are skipped
   strace xvfb xdotool
+  # the web page (make web) and its browser tests: the compiler, the page's font, node with npm
+  # for playwright-core (tests/web/package-lock.json) and the browser it drives
+  emscripten fonts-liberation2 nodejs chromium
 )
+# Debian's npm, unless an npm came with another node (NodeSource's has its own, and Debian's
+# would not install beside it).
+command -v npm >/dev/null || packages+=(npm)
 for group in "$@"; do
   case "$group" in
     # dpkg-shlibdeps and file find the package's dependencies; the validators check the
@@ -35,7 +41,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# playwright-core for the browser tests, from the committed lockfile; it downloads no browser
+# (it drives Debian's chromium).
+web_test_modules() {
+  local dir
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ -f "$dir/package-lock.json" ] && [ ! -d "$dir/node_modules/playwright-core" ] &&
+    command -v npm >/dev/null; then
+    echo "Installing playwright-core into tests/web/node_modules (npm ci)"
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  web_test_modules
   exit 0
 fi
 
@@ -53,3 +72,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_test_modules

@@ -38,7 +38,8 @@ std::string toDisplay(const std::string& text) {
         }
         const char e = json[++i];
         if (e == 'u') {
-            const unsigned value = static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
+            const unsigned value =
+                static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
             i += 4;
             if (value < 0x80) {
                 out += static_cast<char>(value);
@@ -187,7 +188,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', from);
-        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        fields.push_back(
+            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
         if (tab == std::string::npos) break;
         from = tab + 1;
     }
@@ -201,7 +203,8 @@ char keyCharacter(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80) return static_cast<char>(lead);
     if ((lead == 0xC2 || lead == 0xC3) && text.size() >= 2)
-        return static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[1]) & 0x3F));
+        return static_cast<char>(((lead & 0x1F) << 6) |
+                                 (static_cast<unsigned char>(text[1]) & 0x3F));
     return '?';
 }
 
@@ -227,7 +230,8 @@ char typedCharacter(const std::string& key, bool control) {
     if (onlyCharacter(key) == 0) return 0;
     char c = keyCharacter(key);
     // Control with a letter types the letter's control character.
-    if (control && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c = static_cast<char>(c & 0x1F);
+    if (control && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        c = static_cast<char>(c & 0x1F);
     return c;
 }
 
@@ -247,8 +251,7 @@ std::string scriptCharacter(char c) {
 
 } // namespace
 
-WebGame::WebGame(std::string applicationTitle)
-    : title_(std::move(applicationTitle)), form_(*this) {
+WebGame::WebGame(std::string applicationTitle) : title_(std::move(applicationTitle)), form_(*this) {
     for (const ControlEntry& entry : controlTable) {
         const auto* onTimer = std::get_if<OnTimer>(&entry.event);
         if (!onTimer) continue;
@@ -293,7 +296,8 @@ void WebGame::syncTimers() {
     const double now = page::now();
     for (Timer& timer : timers_) {
         // A timer that the game starts waits its interval before its first tick.
-        if (timer.core->Enabled && !timer.enabled) timer.due = now + std::max(0, timer.core->Interval);
+        if (timer.core->Enabled && !timer.enabled)
+            timer.due = now + std::max(0, timer.core->Interval);
         timer.enabled = timer.core->Enabled;
     }
 }
@@ -409,8 +413,7 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
         // The box's handler sees the character first; then the box takes it.
         char typed = character;
         const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
-        script("type " + std::string(focus->name) + " " +
-                     scriptTyped(typed));
+        script("type " + std::string(focus->name) + " " + scriptTyped(typed));
         dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
         auto& edit = static_cast<TEdit&>(focus->core(form_));
         const std::string text = page::applyKey(std::string(focus->name), key, 0);

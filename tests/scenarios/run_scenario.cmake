@@ -1,9 +1,11 @@
 # Plays one scenario and compares what the runner prints with the expected output beside it.
 #   cmake -DRUNNER=... -DSCRIPT=x.script -DDIR=story -DACTUAL=prefix -P run_scenario.cmake
-# LAUNCHER (a list) runs the runner, where it is no program of its own: node for the web build's.
+# LAUNCHER (a command line) runs the runner, where it is no program of its own: node for the web
+# build's.
+separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
 string(REGEX REPLACE "\\.script$" "" base "${SCRIPT}")
 
-execute_process(COMMAND ${LAUNCHER} "${RUNNER}" --dir "${DIR}"
+execute_process(COMMAND ${launcher} "${RUNNER}" --dir "${DIR}"
   INPUT_FILE "${SCRIPT}"
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
