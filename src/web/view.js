@@ -152,8 +152,12 @@
       el.style.display = s.v ? '' : 'none';
       item.shown = s.v;
     }
-    el.style.left = s.l + 'px';
-    el.style.top = s.t + 'px';
+    if (item.left !== s.l || item.top !== s.t) {
+      item.left = s.l;
+      item.top = s.t;
+      el.style.left = s.l + 'px';
+      el.style.top = s.t + 'px';
+    }
     switch (row.kind) {
       case 'label':
         if (s.c !== item.caption || s.px !== item.px) {
@@ -240,6 +244,8 @@
   page.dropWindowInput = () => { queue = queue.filter((e) => e.startsWith('state')); };
   page.setIdle = (value) => { idle = value; };
 
+  // A pause lasts its time and no less: the browser's timer may wake early by a fraction of a
+  // millisecond, and then waits for the rest.
   page.sleep = function (ms) {
     const end = performance.now() + ms;
     return new Promise((resolve) => {
@@ -248,7 +254,7 @@
         if (left <= 0) resolve();
         else setTimeout(check, left);
       };
-      setTimeout(check, ms);
+      check();
     });
   };
 

@@ -288,7 +288,12 @@ void WebGame::sync() {
         const layout::Control* row = layout::find(focused);
         if (row && !keyboard::focusAfterChange(form_, row)) page::focus("");
     }
-    page::render(renderJson(form_));
+    // Only a state that changed goes to the page.
+    std::string state = renderJson(form_);
+    if (state != rendered_) {
+        page::render(state);
+        rendered_ = std::move(state);
+    }
     syncTimers();
 }
 

@@ -1,0 +1,147 @@
+// The web page's benchmarks, in Debian's chromium (headless, playwright-core from tests/web):
+// the bytes a first visit transfers (gzip), the page load to the title shown, the flight, and
+// an arrow-key step from the key press to the frame that shows the figure moved. Each prints a
+// row of the results table, against a baseline from the same run.
+//
+//   node bench/web.js SITE [DESKTOP_PROGRAM] [DESKTOP_START_MS]
+//
+// DESKTOP_PROGRAM (the built P_Kelvarn) is the baseline of the bytes; DESKTOP_START_MS, the
+// desktop's start to its first paint measured in the same run (bench_startup), that of the load.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { requireOrSkip, serve, launch } = require('../tests/web/browser');
+
+const playwright = requireOrSkip();
+const [site, desktop, desktopStart] = process.argv.slice(2);
+const loads = Number(process.env.LOADS || 5);
+const steps = Number(process.env.STEPS || 200);
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * q))]; };
+const row = (what, measured, baseline, ratio, target, met) =>
+  console.log(`| ${what} | ${measured} | ${baseline} | ${ratio} | ${target} | ${met} |`);
+const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+
+(async () => {
+  const { server, url } = await serve(site);
+  const browser = await launch(playwright);
+  const page = browser.context.pages()[0] || await browser.context.newPage();
+  try {
+    // What a first visit fetches, as the page asks for it.
+    const fetched = new Set();
+    page.on('requestfinished', (r) => fetched.add(new URL(r.url()).pathname));
+    await page.goto(url);
+    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
+    await page.waitForLoadState('networkidle');
+    let bytes = 0, raw = 0;
+    for (const name of fetched) {
+      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+      if (!fs.existsSync(file)) continue;
+      raw += fs.statSync(file).size;
+      bytes += gzipSize(file);
+    }
+    console.log(`first visit: ${fetched.size} files, ${(raw / 1024).toFixed(0)} KiB, ` +
+      `${(bytes / 1024).toFixed(0)} KiB with gzip -9`);
+    if (desktop && fs.existsSync(desktop)) {
+      const base = gzipSize(desktop);
+      row('Web: first visit, bytes to transfer (gzip -9)', `${(bytes / 1024).toFixed(0)} KiB`,
+        `P_Kelvarn ${(base / 1024).toFixed(0)} KiB`, `${(bytes / base).toFixed(2)} x`, '-', 'noted');
+    } else {
+      row('Web: first visit, bytes to transfer (gzip -9)', `${(bytes / 1024).toFixed(0)} KiB`, '-', '-', '-', 'noted');
+    }
+
+    // Page load to the title shown: navigation start to the first frame after the game drew its
+    // title, with the files in the browser's cache as a second visit has them, and without.
+    const times = [];
+    for (let i = 0; i < loads; ++i) {
+      const fresh = await browser.context.newPage();
+      const cdp = await browser.context.newCDPSession(fresh);
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await fresh.addInitScript(() => {
+        window.kelvarnBench = {};
+        const wait = () => {
+          if (window.kelvarnPage && kelvarnPage.ready) {
+            requestAnimationFrame(() => { kelvarnBench.titleShown = performance.now(); });
+            return;
+          }
+          setTimeout(wait, 1);
+        };
+        wait();
+      });
+      await fresh.goto(url);
+      await fresh.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown);
+      times.push(await fresh.evaluate(() => kelvarnBench.titleShown));
+      await fresh.close();
+    }
+    const load = median(times);
+    console.log(`page load to the title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (no cache)`);
+    const base = Number(desktopStart) || 0;
+    row(`Web: page load to the title shown, no cache, median of ${loads}`, `${load.toFixed(0)} ms`,
+      base ? `desktop ${base} ms` : '-', base ? `${(load / base).toFixed(2)} x` : '-',
+      '<= 1000 ms', load <= 1000 ? 'met' : 'MISSED');
+
+    // The flight: from the click on "Take Assignment" taken by the game to the outdoor map.
+    await page.evaluate(() => {
+      window.kelvarnBench = {};
+      const script = kelvarnPage.script;
+      kelvarnPage.script = (line, kind) => {
+        if (line === 'click btntake') kelvarnBench.take = performance.now();
+        script(line, kind);
+      };
+      const map = document.querySelector('[data-name="Backgroundout"]');
+      new MutationObserver(() => {
+        if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
+      }).observe(map, { attributes: true });
+    });
+    const origin = await page.locator('#client').boundingBox();
+    const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Bench');
+    await page.keyboard.press('Enter');
+    await click(316, 44);
+    await page.waitForFunction(() => kelvarnPage.scriptLines.includes('click btnshow'));
+    await page.waitForTimeout(2000);
+    await click(317, 196);
+    await page.waitForTimeout(5000);
+    await click(316, 364);
+    await page.waitForTimeout(4000);
+    await click(316, 244);
+    await page.waitForFunction(() => kelvarnBench.map, null, { timeout: 30000 });
+    const flight = await page.evaluate(() => kelvarnBench.map - kelvarnBench.take);
+    row('Web: flight, "Take Assignment" to the outdoor map', `${flight.toFixed(0)} ms`, '11600 ms',
+      `${(flight / 11600).toFixed(3)} x`, '<= 1.05 x', flight <= 1.05 * 11600 ? 'met' : 'MISSED');
+
+    // An arrow-key step: from the key press to the frame that shows the figure moved, right and
+    // back at the drop zone.
+    await page.evaluate(() => {
+      kelvarnBench.steps = [];
+      const player = document.querySelector('[data-name="player"]');
+      document.addEventListener('keydown', () => { kelvarnBench.pressed = performance.now(); }, true);
+      new MutationObserver(() => {
+        const pressed = kelvarnBench.pressed;
+        requestAnimationFrame((t) => kelvarnBench.steps.push(performance.now() - pressed));
+      }).observe(player, { attributes: true, attributeFilter: ['style'] });
+    });
+    for (let i = 0; i < steps; ++i) {
+      await page.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+      await page.waitForFunction((n) => kelvarnBench.steps.length >= n, i + 1, { polling: 'raf' });
+    }
+    const spotted = await page.evaluate(() => !!document.querySelector('.box'));
+    const latencies = await page.evaluate(() => kelvarnBench.steps);
+    const frame = 1000 / 60;
+    const m = median(latencies), p99 = quantile(latencies, 0.99);
+    row(`Web: arrow-key step, key press to the frame shown, median of ${steps}`, `${m.toFixed(1)} ms`,
+      `a frame, ${frame.toFixed(1)} ms`, `${(m / frame).toFixed(2)} x`, '<= 1 frame',
+      m <= frame ? 'met' : 'MISSED');
+    row('Web: arrow-key step, p99', `${p99.toFixed(1)} ms`, `a frame, ${frame.toFixed(1)} ms`,
+      `${(p99 / frame).toFixed(2)} x`, '<= 2 frames', p99 <= 2 * frame ? 'met' : 'MISSED');
+    if (spotted) console.log('note: a box opened during the steps');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
