@@ -17,7 +17,8 @@
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
 #            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
 #            make screenshots-web plays a whole game in chromium into docs/screenshots/web/
-# make bench  builds the benchmarks and runs them (BENCH="step read" runs only those), each
+# make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
+#            the web page's, in chromium), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 PRESET ?= default
 # A preset's build folder (CMakePresets.json): build/ for the default, build-PRESET/ for the others.
@@ -93,6 +94,7 @@ bench: deps
 	@command -v xvfb-run >/dev/null || { echo "make bench needs xvfb-run (apt-get install xvfb)"; exit 1; }
 	cmake --preset default $(CMAKE_FLAGS)
 	cmake --build --preset default --target benchmarks
+	$(if $(filter web,$(BENCH)),$(MAKE) web && cmake --build --preset default --target P_Kelvarn)
 	sh bench/run.sh build/bench $(BENCH)
 
 # A fresh Debian 12 proves that the README's commands install everything they need.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the benchmarks and prints the table of their results.
-#   bench/run.sh <build/bench> [startup] [step] [timing] [idle] [read]
-# With no names it runs them all. Start-up runs under Xvfb (a real X server, as a player's
+#   bench/run.sh <build/bench> [startup] [step] [timing] [idle] [read] [web]
+# With no names it runs them all but web (the page in chromium: make bench BENCH=web, which
+# builds the page into build-web/ first). Start-up runs under Xvfb (a real X server, as a player's
 # window would be); the others run offscreen. The results go to <build/bench>/results.md too.
 set -eu
 dir=$1
@@ -42,6 +43,12 @@ for name in "$@"; do
     timing) run env QT_QPA_PLATFORM=offscreen "$dir/bench_timing" ;;
     idle) run env QT_QPA_PLATFORM=offscreen "$dir/bench_idle" ;;
     read) run "$dir/bench_read" ;;
+    web)
+        # The desktop's start to its first paint, in this run, is the baseline of the page's load.
+        start=$(xvfb-run -a -s "-screen 0 1280x1024x24" \
+            "$dir/bench_startup" "$dir/startup_game" "$dir/startup_floor" 5 |
+            sed -n 's/^| Start-up wall time[^|]*| \([0-9.]*\) ms.*/\1/p')
+        run node bench/web.js build-web "$dir/../P_Kelvarn" "$start" ;;
     *) echo "unknown benchmark: $name" >&2; exit 2 ;;
     esac
 done

@@ -243,6 +243,8 @@
   page.nextEvent = () => (queue.length ? queue.shift() : '');
   page.dropWindowInput = () => { queue = queue.filter((e) => e.startsWith('state')); };
   page.setIdle = (value) => { idle = value; };
+  // Whether the game has run everything queued and waits for the player.
+  page.isIdle = () => idle && queue.length === 0 && boxes.length === 0;
 
   // A pause lasts its time and no less: the browser's timer may wake early by a fraction of a
   // millisecond, and then waits for the rest.
