@@ -162,6 +162,12 @@ async function play() {
     ['the patrolling guard on the top row', [120, 0, 560, 41], white, 0.1, 500],
     ["the agent's green goggles", [408, 408, 41, 41], [90, 255, 90], 0.3, 10]);
 
+  // The page as a player sees it, the window's frame and the help below it.
+  const frame = await page.locator('#frame').boundingBox();
+  const help = await page.locator('#help').boundingBox();
+  await page.screenshot({ path: path.join(out, '00-page.png'), clip: { x: frame.x - 8,
+    y: frame.y - 8, width: frame.width + 16, height: help.y + help.height - frame.y + 16 } });
+
   // Three wrong codes at door 1 send the agent back to the drop zone.
   await walk(toDoor1);
   await waitBox('input', 20);
