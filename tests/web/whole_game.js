@@ -103,10 +103,32 @@ async function answer(text) {
 
 // The figure's steps, one arrow key a pixel. A guard who sees the figure shows a message box
 // and sends it back to the drop zone: then the box is closed and the route walked again.
+//
+// The last leg goes up through the patrol's row to the entrance: it starts when the patrolling
+// guard walks away from the figure, as a player would wait for it, so that a slow machine does
+// not let the guard turn back on it.
+async function patrolWalksAway() {
+  await page.waitForFunction(() => {
+    const at = (name) => {
+      const el = document.querySelector(`[data-name="${name}"]`);
+      return el.style.display === 'none' ? null : parseInt(el.style.left, 10);
+    };
+    const player = at('player'), right = at('MovinGuard1'), left = at('MovinGuard2');
+    // MovinGuard1 runs right and sees what lies at or right of it; MovinGuard2 the other way.
+    if (right !== null) return right > player + 60;
+    if (left !== null) return left < player - 60;
+    return true;
+  }, null, { timeout: 30000, polling: 20 });
+}
+
 async function walk(route) {
   for (let attempt = 1; attempt <= 3; ++attempt) {
     let spotted = null;
-    for (const [key, n] of route) {
+    for (const [index, [key, n]] of route.entries()) {
+      if (index === route.length - 1) {
+        await page.waitForFunction(() => kelvarnPage.isIdle());
+        await patrolWalksAway();
+      }
       for (let i = 0; i < n; ++i) await page.keyboard.press(key);
       spotted = await openBox();
       if (spotted && spotted.kind === 'message') break;
