@@ -70,7 +70,7 @@ private:
     TForm1 form_;
     std::vector<Timer> timers_;
     std::mt19937 generator_{0x4b656c76u};
-    int running_ = 0;       // handlers running
+    int running_ = 0;      // handlers running
     std::string rendered_; // the state the page shows
 };
 
