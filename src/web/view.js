@@ -184,11 +184,12 @@
         drawMemo(item, s);
         break;
       case 'chart': {
+        // Drawn while it shows, whenever its data or the device pixel ratio changed since.
         const key = JSON.stringify([s.title, s.points]);
-        if (key !== item.chartKey || s.v && !item.chartDrawn) {
+        item.chartData = s;
+        if (s.v && (key !== item.chartKey || item.chartDrawn !== (window.devicePixelRatio || 1))) {
           item.chartKey = key;
-          item.chartData = s;
-          if (s.v) drawChart(item);
+          drawChart(item);
         }
         break;
       }
@@ -225,10 +226,19 @@
   }
 
   // Crisp at every zoom and device pixel ratio: the chart is drawn again at the new ratio.
-  window.addEventListener('resize', () => {
+  function ratioChanged() {
     const item = byName.get('Chart1');
-    if (item && item.chartDrawn && item.chartDrawn !== window.devicePixelRatio) drawChart(item);
-  });
+    if (item && item.shown && item.chartDrawn !== (window.devicePixelRatio || 1)) drawChart(item);
+    watchRatio();
+  }
+  let ratioQuery = null;
+  function watchRatio() {
+    if (ratioQuery) ratioQuery.removeEventListener('change', ratioChanged);
+    ratioQuery = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    ratioQuery.addEventListener('change', ratioChanged);
+  }
+  watchRatio();
+  window.addEventListener('resize', ratioChanged);
 
   // --- The game's waits -------------------------------------------------------------------
 

@@ -150,6 +150,36 @@ const toDoor2 = [['ArrowLeft', 192], ['ArrowUp', 113], ['ArrowRight', 16], ['Arr
   ['ArrowRight', 71], ['ArrowUp', 8], ['ArrowRight', 40], ['ArrowUp', 135], ['ArrowRight', 50],
   ['ArrowUp', 71], ['ArrowRight', 14], ['ArrowUp', 14]];
 
+// The chart's canvas has a device pixel for each of the screen's, at the page's ratio and after it
+// changes (a zoom, a move to another screen).
+async function chartFollowsTheRatio() {
+  const canvasWidth = () => page.evaluate(() =>
+    document.querySelector('[data-name="Chart1"] canvas').width);
+  const wanted = (ratio) => Math.round(457 * ratio);
+  if (await canvasWidth() !== wanted(scale))
+    throw new Error(`the chart's canvas is ${await canvasWidth()} pixels wide at ratio ${scale}`);
+  const cdp = await page.context().newCDPSession(page);
+  const other = scale === 1 ? 2 : 1;
+  // The emulated ratio changes without the events a real zoom sends: the page gets its resize.
+  const change = async (ratio) => {
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768,
+      deviceScaleFactor: ratio, mobile: false });
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  };
+  await change(other);
+  try {
+    await page.waitForFunction((w) => document.querySelector('[data-name="Chart1"] canvas').width === w,
+      wanted(other), { timeout: 5000 });
+  } catch (e) {
+    throw new Error(`the chart's canvas is ${await canvasWidth()} pixels wide after the ratio went to ${other}`);
+  } finally {
+    await change(scale);
+  }
+  await page.waitForFunction((w) => document.querySelector('[data-name="Chart1"] canvas').width === w,
+    wanted(scale), { timeout: 5000 });
+  console.log(`ok   the chart follows the device pixel ratio (${scale} to ${other} and back)`);
+}
+
 async function play() {
   await screen('01-title', 10, ['the title Kelvarn', [200, 16, 298, 107], green, 0.2, 1500],
     ['Press Enter', [288, 424, 69, 16], green, 0.2, 60]);
@@ -210,6 +240,7 @@ async function play() {
   await walk(toDoor2);
   await waitBox('input', 20);
   await screen('09-door2-chart', 5, ["the chart's green bars", [8, 88, 457, 281], green, 0.08, 3000]);
+  await chartFollowsTheRatio();
   await answer('571');
 
   await screen('10-hacking', 10, ['the black password box', [360, 290, 100, 40], black, 0.08, 2500],
