@@ -301,7 +301,23 @@ function replay(lines, transcript) {
     await page.goto(url);
     await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
     origin = await page.locator('#client').boundingBox();
+    // No timer ticks while a pause lasts: a tick that comes due waits for its end.
+    await page.evaluate(() => {
+      window.kelvarnWatch = { pausing: 0, ticksInPauses: [] };
+      const sleep = kelvarnPage.sleep, script = kelvarnPage.script;
+      kelvarnPage.sleep = async (ms) => {
+        ++kelvarnWatch.pausing;
+        try { await sleep(ms); } finally { --kelvarnWatch.pausing; }
+      };
+      kelvarnPage.script = (line, kind) => {
+        if (kelvarnWatch.pausing && line.startsWith('tick')) kelvarnWatch.ticksInPauses.push(line);
+        script(line, kind);
+      };
+    });
     await play();
+    const inPauses = await page.evaluate(() => kelvarnWatch.ticksInPauses);
+    if (inPauses.length) throw new Error(`timers ticked in a pause: ${inPauses.slice(0, 5)}`);
+    console.log('ok   no timer ticked in a pause');
     const { lines, transcript } = await page.evaluate(() => ({ lines: kelvarnPage.scriptLines,
       transcript: kelvarnPage.transcript }));
     replay(lines, transcript);
