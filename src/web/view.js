@@ -256,15 +256,20 @@
   // Whether the game has run everything queued and waits for the player.
   page.isIdle = () => idle && queue.length === 0 && boxes.length === 0;
 
-  // A pause lasts its time and no less: the browser's timer may wake early by a fraction of a
-  // millisecond, and then waits for the rest.
+  // A pause lasts its time and no less. The browser's timer may wake a fraction of a millisecond
+  // early; asked again then, it would wait at least 4 ms (timers set from timers are clamped), so
+  // such a remainder is waited out at once.
   page.sleep = function (ms) {
     const end = performance.now() + ms;
     return new Promise((resolve) => {
       const check = () => {
         const left = end - performance.now();
-        if (left <= 0) resolve();
-        else setTimeout(check, left);
+        if (left > 0.5) {
+          setTimeout(check, Math.ceil(left));
+          return;
+        }
+        while (performance.now() < end) { /* the pause's last fraction of a millisecond */ }
+        resolve();
       };
       check();
     });
