@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
                 bench::format("%.1f", bench::percentile(floorMs, 0)) + ".." +
                 bench::format("%.1f ms", bench::percentile(floorMs, 100)));
     bench::row("Start-up wall time, process start to first paint", bench::format("%.1f ms", gm),
-               bench::format("%.1f ms", fm), bench::format("%.2f x", gm / fm), "<= 1.25 x",
-               gm / fm <= 1.25);
+               bench::format("%.1f ms", fm), bench::format("%.2f x", gm / fm), "<= 1.10 x",
+               gm / fm <= 1.10);
     bench::row("Start-up peak RSS at first paint", bench::format("%.1f MiB", gk / 1024),
-               bench::format("%.1f MiB", fk / 1024), bench::format("%.2f x", gk / fk), "<= 1.25 x",
-               gk / fk <= 1.25);
+               bench::format("%.1f MiB", fk / 1024), bench::format("%.2f x", gk / fk), "<= 1.15 x",
+               gk / fk <= 1.15);
     return 0;
 }

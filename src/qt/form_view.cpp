@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <limits>
 #include <variant>
 
@@ -80,16 +79,6 @@ QImage decodeShown(const QString& resource, QSize shown) {
     return reader.read();
 }
 
-// Every picture of the layout, in its order.
-std::vector<QImage> decodePictures() {
-    std::vector<QImage> pictures;
-    for (const layout::Control& row : layout::controls) {
-        if (row.kind != layout::Kind::Picture) continue;
-        pictures.push_back(decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
-                                       QSize(row.width, row.height)));
-    }
-    return pictures;
-}
 
 void setColours(QWidget* widget, const layout::Control& row) {
     QPalette palette = widget->palette();
@@ -135,10 +124,6 @@ FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
 FormView::~FormView() = default;
 
 void FormView::build() {
-    // Decoding the pictures takes about as long as building the controls and loading their
-    // fonts, so it runs on a second thread meanwhile; all of them are in place at the end.
-    std::future<std::vector<QImage>> pictures = std::async(std::launch::async, decodePictures);
-
     windowed_.reserve(layout::controls.size());
     for (const layout::Control& row : layout::controls) {
         TControl* core = &row.core(form_);
@@ -230,16 +215,26 @@ void FormView::build() {
     }
     for (TimerItem& item : timers_)
         connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
+}
 
-    std::vector<QImage> decoded = pictures.get();
-    auto picture = decoded.begin();
-    for (PaintedItem& item : painted_) {
-        if (item.row->kind != layout::Kind::Picture) continue;
-        const layout::Control& row = *item.row;
-        item.pixmap = picture->isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
-                                        : QPixmap::fromImage(std::move(*picture));
-        ++picture;
-    }
+void FormView::decodePicture(PaintedItem& item) {
+    if (item.decoded) return;
+    item.decoded = true;
+    const layout::Control& row = *item.row;
+    QImage picture = decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
+                                 QSize(row.width, row.height));
+    item.pixmap = picture.isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
+                                   : QPixmap::fromImage(std::move(picture));
+}
+
+void FormView::decodeNextPicture() {
+    const auto next = std::find_if(painted_.begin(), painted_.end(), [](const PaintedItem& item) {
+        return item.row->kind == layout::Kind::Picture && !item.decoded;
+    });
+    if (next == painted_.end()) return;
+    decodePicture(*next);
+    // One at a time, so that a key pressed meanwhile waits for one picture at most.
+    QTimer::singleShot(0, this, &FormView::decodeNextPicture);
 }
 
 void FormView::sync() {
@@ -286,6 +281,9 @@ void FormView::syncPainted(PaintedItem& item) {
     } else if (item.size.isEmpty()) {
         item.size = QSize(item.row->width, item.row->height);
     }
+    // A picture the first paint does not need is decoded after it; one that shows earlier,
+    // now.
+    if (core.Visible && item.row->kind == layout::Kind::Picture) decodePicture(item);
     const QRect rect(QPoint(core.Left, core.Top), item.size);
     if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
     if (item.visible) changed_ += item.rect;
@@ -587,6 +585,13 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormView::paintEvent(QPaintEvent* event) {
+    if (!paintedOnce_) {
+        // The pictures not shown yet and the window's icon come once the window is on the
+        // screen: the player sees it sooner.
+        paintedOnce_ = true;
+        QTimer::singleShot(0, this, &FormView::decodeNextPicture);
+        QTimer::singleShot(0, this, &FormView::firstPainted);
+    }
     unpainted_ -= event->region();
     QPainter painter(this);
     const QRegion& region = event->region();
@@ -652,6 +657,7 @@ void FormView::tick(std::string_view name) {
 void FormView::setPicture(std::string_view name, const QImage& picture) {
     auto* item = const_cast<PaintedItem*>(findPainted(name));
     if (!item || item->row->kind != layout::Kind::Picture) return;
+    item->decoded = true;
     item->pixmap = QPixmap::fromImage(picture);
     if (item->visible) update(item->rect);
 }

@@ -106,6 +106,8 @@ signals:
     // A label or picture that the window paints was shown or hidden, or a label's caption
     // changed (while syncing, after the change is in painted()).
     void paintedChanged(std::string_view name, bool shownOrHidden, bool captionChanged);
+    // The window's first paint is over (queued after it).
+    void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +128,7 @@ private:
         QFont font;
         QString text;
         QPixmap pixmap;
+        bool decoded = false; // pictures: the pixmap is in place
     };
     struct WindowedItem {
         const layout::Control* row = nullptr;
@@ -149,6 +152,9 @@ private:
 
     void build();
     void syncPainted(PaintedItem& item);
+    void decodePicture(PaintedItem& item);
+    // Decodes one picture not decoded yet, and the next in a later turn of the event loop.
+    void decodeNextPicture();
     void syncWindowed(WindowedItem& item);
     void syncMemo(WindowedItem& item);
     void syncTimers();
@@ -173,6 +179,7 @@ private:
     int pausing_ = 0;              // pauses running, one inside another's box included
     TimerItem* ticking_ = nullptr; // the timer whose tick runs now
     bool closeRequested_ = false;
+    bool paintedOnce_ = false;
     std::unique_ptr<CloseRequestWatch> closeWatch_;
 };
 
