@@ -79,7 +79,6 @@ QImage decodeShown(const QString& resource, QSize shown) {
     return reader.read();
 }
 
-
 void setColours(QWidget* widget, const layout::Control& row) {
     QPalette palette = widget->palette();
     // The frames of boxes and buttons keep the platform's look rather than the black of the

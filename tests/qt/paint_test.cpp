@@ -112,8 +112,8 @@ TEST_P(PictureFirstShown, ShowsTheGamesOwnPicture) {
     core.Visible = true;
     view.sync();
 
-    const QImage expected = QImage(QStringLiteral(":/assets/%1.jpg").arg(c.name))
-                                .convertToFormat(QImage::Format_RGB32);
+    const QImage expected =
+        QImage(QStringLiteral(":/assets/%1.jpg").arg(c.name)).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull());
     const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect seen = QRect(0, 0, row->width, row->height).intersected(expected.rect());
