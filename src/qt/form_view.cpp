@@ -18,12 +18,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <variant>
 
@@ -70,6 +72,9 @@ QPixmap placeholder(std::string_view name, int width, int height) {
     return pixmap;
 }
 
+// Every picture of the layout, in its order.
+std::vector<QImage> decodePictures();
+
 // A picture decoded only as far as its control shows it: the window draws a picture from its
 // top-left corner, clipped to the control, so the rest of it would only take memory.
 QImage decodeShown(const QString& resource, QSize shown) {
@@ -77,6 +82,16 @@ QImage decodeShown(const QString& resource, QSize shown) {
     if (const QSize size = reader.size(); size.isValid())
         reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(shown)));
     return reader.read();
+}
+
+std::vector<QImage> decodePictures() {
+    std::vector<QImage> pictures;
+    for (const layout::Control& row : layout::controls) {
+        if (row.kind != layout::Kind::Picture) continue;
+        pictures.push_back(decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
+                                       QSize(row.width, row.height)));
+    }
+    return pictures;
 }
 
 void setColours(QWidget* widget, const layout::Control& row) {
@@ -216,24 +231,39 @@ void FormView::build() {
         connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
 }
 
-void FormView::decodePicture(PaintedItem& item) {
-    if (item.decoded) return;
-    item.decoded = true;
-    const layout::Control& row = *item.row;
-    QImage picture = decodeShown(QStringLiteral(":/assets/%1.jpg").arg(qname(row.name)),
-                                 QSize(row.width, row.height));
-    item.pixmap = picture.isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
-                                   : QPixmap::fromImage(std::move(picture));
+void FormView::startPictures() {
+    if (pictures_.valid() || picturesIn_) return;
+    // Decoded on a second thread, which hands them to the window when it is done; the window
+    // may be gone by then.
+    QPointer<FormView> window(this);
+    pictures_ = std::async(std::launch::async, [window] {
+        std::vector<QImage> decoded = decodePictures();
+        QMetaObject::invokeMethod(
+            qApp,
+            [window] {
+                if (window) window->takePictures();
+            },
+            Qt::QueuedConnection);
+        return decoded;
+    });
 }
 
-void FormView::decodeNextPicture() {
-    const auto next = std::find_if(painted_.begin(), painted_.end(), [](const PaintedItem& item) {
-        return item.row->kind == layout::Kind::Picture && !item.decoded;
-    });
-    if (next == painted_.end()) return;
-    decodePicture(*next);
-    // One at a time, so that a key pressed meanwhile waits for one picture at most.
-    QTimer::singleShot(0, this, &FormView::decodeNextPicture);
+void FormView::takePictures() {
+    if (picturesIn_) return;
+    startPictures();
+    std::vector<QImage> decoded = pictures_.get();
+    picturesIn_ = true;
+    auto picture = decoded.begin();
+    for (PaintedItem& item : painted_) {
+        if (item.row->kind != layout::Kind::Picture) continue;
+        QImage& image = *picture++;
+        // A picture set meanwhile (setPicture) stays.
+        if (item.decoded) continue;
+        item.decoded = true;
+        const layout::Control& row = *item.row;
+        item.pixmap = image.isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
+                                     : QPixmap::fromImage(std::move(image));
+    }
 }
 
 void FormView::sync() {
@@ -282,7 +312,7 @@ void FormView::syncPainted(PaintedItem& item) {
     }
     // A picture the first paint does not need is decoded after it; one that shows earlier,
     // now.
-    if (core.Visible && item.row->kind == layout::Kind::Picture) decodePicture(item);
+    if (core.Visible && item.row->kind == layout::Kind::Picture && !item.decoded) takePictures();
     const QRect rect(QPoint(core.Left, core.Top), item.size);
     if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
     if (item.visible) changed_ += item.rect;
@@ -588,7 +618,7 @@ void FormView::paintEvent(QPaintEvent* event) {
         // The pictures not shown yet and the window's icon come once the window is on the
         // screen: the player sees it sooner.
         paintedOnce_ = true;
-        QTimer::singleShot(0, this, &FormView::decodeNextPicture);
+        QTimer::singleShot(0, this, &FormView::startPictures);
         QTimer::singleShot(0, this, &FormView::firstPainted);
     }
     unpainted_ -= event->region();

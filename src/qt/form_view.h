@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "qt/game_screen.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,9 +154,10 @@ private:
 
     void build();
     void syncPainted(PaintedItem& item);
-    void decodePicture(PaintedItem& item);
-    // Decodes one picture not decoded yet, and the next in a later turn of the event loop.
-    void decodeNextPicture();
+    // Starts decoding the pictures on a second thread, once.
+    void startPictures();
+    // Puts the decoded pictures in place, waiting for them if they are not ready yet.
+    void takePictures();
     void syncWindowed(WindowedItem& item);
     void syncMemo(WindowedItem& item);
     void syncTimers();
@@ -180,6 +183,8 @@ private:
     TimerItem* ticking_ = nullptr; // the timer whose tick runs now
     bool closeRequested_ = false;
     bool paintedOnce_ = false;
+    std::future<std::vector<QImage>> pictures_; // being decoded
+    bool picturesIn_ = false;                   // in place
     std::unique_ptr<CloseRequestWatch> closeWatch_;
 };
 
