@@ -72,9 +72,6 @@ QPixmap placeholder(std::string_view name, int width, int height) {
     return pixmap;
 }
 
-// Every picture of the layout, in its order.
-std::vector<QImage> decodePictures();
-
 // A picture decoded only as far as its control shows it: the window draws a picture from its
 // top-left corner, clipped to the control, so the rest of it would only take memory.
 QImage decodeShown(const QString& resource, QSize shown) {
@@ -84,6 +81,7 @@ QImage decodeShown(const QString& resource, QSize shown) {
     return reader.read();
 }
 
+// Every picture of the layout, in its order.
 std::vector<QImage> decodePictures() {
     std::vector<QImage> pictures;
     for (const layout::Control& row : layout::controls) {
