@@ -20,14 +20,17 @@
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
 #            the web page's, in chromium), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
+# make bench-smoke  builds the benchmarks in PRESET's folder and runs each briefly, so that a
+#             benchmark that no longer runs fails (CI runs it; about a minute)
 PRESET ?= default
 # A preset's build folder (CMakePresets.json): build/ for the default, build-PRESET/ for the others.
 BUILD  := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 ASAN_PRESET ?= asan
 CMAKE_FLAGS ?=
 
-.PHONY: web serve-web screenshots-web run test test-asan build deps configure clean format format-check clang-format-version \
-  fuzz pictures package screenshots bench check-fresh check-fresh-configure
+.PHONY: web serve-web screenshots-web run test test-asan build deps configure clean format format-check \
+  clang-format-version fuzz pictures package screenshots bench bench-smoke check-fresh \
+  check-fresh-configure
 
 # Leaks are reported, and the first report of either sanitizer stops the test with its stack.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -96,6 +99,12 @@ bench: deps
 	cmake --build --preset default --target benchmarks
 	$(if $(filter web,$(BENCH)),$(MAKE) web && cmake --build --preset default --target P_Kelvarn)
 	sh bench/run.sh build/bench $(BENCH)
+
+# Every benchmark briefly, in the folder of PRESET (CI's own build): its figures mean nothing.
+bench-smoke: configure
+	@command -v xvfb-run >/dev/null || { echo "make bench-smoke needs xvfb-run (apt-get install xvfb)"; exit 1; }
+	cmake --build --preset $(PRESET) --target benchmarks
+	sh bench/run.sh --smoke $(BUILD)/bench $(BENCH)
 
 # A fresh Debian 12 proves that the README's commands install everything they need.
 AS ?= root

@@ -86,17 +86,26 @@ int main(int argc, char** argv) {
         }
     }
     const double gm = bench::median(gameMs), fm = bench::median(floorMs);
+    // The two of a turn ran one after the other, under much the same load: the ratio of each
+    // pair says less about the load's swings than the medians do.
+    std::vector<double> pairRatios;
+    for (std::size_t i = 0; i < gameMs.size(); ++i)
+        pairRatios.push_back(gameMs[i] / floorMs[i]);
     const double gk = bench::median(gameKb), fk = bench::median(floorKb);
     bench::note("start-up: " + std::to_string(runs) + " runs each; game " +
                 bench::format("%.1f", bench::percentile(gameMs, 0)) + ".." +
                 bench::format("%.1f ms", bench::percentile(gameMs, 100)) + ", floor " +
                 bench::format("%.1f", bench::percentile(floorMs, 0)) + ".." +
-                bench::format("%.1f ms", bench::percentile(floorMs, 100)));
+                bench::format("%.1f ms", bench::percentile(floorMs, 100)) +
+                "; ratio of each turn's two, median " +
+                bench::format("%.2f x", bench::median(pairRatios)) + " (" +
+                bench::format("%.2f", bench::percentile(pairRatios, 0)) + ".." +
+                bench::format("%.2f)", bench::percentile(pairRatios, 100)));
     bench::row("Start-up wall time, process start to first paint", bench::format("%.1f ms", gm),
-               bench::format("%.1f ms", fm), bench::format("%.2f x", gm / fm), "<= 1.25 x",
-               gm / fm <= 1.25);
+               bench::format("%.1f ms", fm), bench::format("%.2f x", gm / fm), "<= 1.10 x",
+               gm / fm <= 1.10);
     bench::row("Start-up peak RSS at first paint", bench::format("%.1f MiB", gk / 1024),
-               bench::format("%.1f MiB", fk / 1024), bench::format("%.2f x", gk / fk), "<= 1.25 x",
-               gk / fk <= 1.25);
+               bench::format("%.1f MiB", fk / 1024), bench::format("%.2f x", gk / fk), "<= 1.15 x",
+               gk / fk <= 1.15);
     return 0;
 }

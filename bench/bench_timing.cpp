@@ -1,16 +1,21 @@
 // The game's own timing. The pause: Sleep(20) and Sleep(250) of the Qt platform against the time
 // asked for: never shorter, and at most a millisecond longer. The flight: the real Timer1 (1 ms,
-// precise) with its 20 ms pause per pixel, 580 pixels, against 11.6 s, the least it can take.
+// precise) with its 20 ms pause per pixel, 580 pixels, against 11.6 s, the least it can take;
+// with where each tick's time beyond its pause went: the repaint before the pause, the pause's
+// overshoot, and the rest of the tick with the turn of the event loop to the next one (opening
+// and reading the captions' story file included). Make bench runs it on an X server.
 //
 // usage: bench_timing [pauses] [flights]
 #include "bench_support.h"
 #include "game_scenes.h"
 #include "qt/form_view.h"
+#include "qt/game_screen.h"
 #include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -46,13 +51,59 @@ void pause(int pauseMs, int count) {
                least >= 0 && m <= 1.0);
 }
 
-// One flight from "Take Assignment" to the arrival on the outdoor map; its time in ms.
-double flight() {
-    kelvarn::QtPlatform platform("P_kelvarn");
+// The window as the pauses see it, timing the repaint before each pause.
+class TimedScreen : public kelvarn::GameScreen {
+public:
+    explicit TimedScreen(kelvarn::FormView& view) : view_(view) {}
+    std::vector<double> showMs;
+
+    void sync() override { view_.sync(); }
+    void showNow() override {
+        const std::int64_t start = bench::nowNs();
+        view_.showNow();
+        showMs.push_back(bench::msSince(start));
+    }
+    QWidget* boxParent() override { return view_.boxParent(); }
+    std::vector<QRect> readingOnScreen() const override { return view_.readingOnScreen(); }
+    bool closeRequested() const override { return view_.closeRequested(); }
+    void pauseBegins() override { view_.pauseBegins(); }
+    void pauseEnds() override { view_.pauseEnds(); }
+    void boxClosed() override { view_.boxClosed(); }
+
+private:
+    kelvarn::FormView& view_;
+};
+
+// The platform, recording when each pause begins and ends.
+class TimedPlatform : public kelvarn::QtPlatform {
+public:
+    using QtPlatform::QtPlatform;
+    std::vector<std::int64_t> begins, ends;
+
+    void Sleep(int ms) override {
+        begins.push_back(bench::nowNs());
+        QtPlatform::Sleep(ms);
+        ends.push_back(bench::nowNs());
+    }
+};
+
+// Where the time of one flight went, per tick, in milliseconds.
+struct Flight {
+    double ms = 0;               // "Take Assignment" to the arrival
+    std::vector<double> repaint; // the repaint before each pause
+    std::vector<double> over;    // each pause beyond its 20 ms, the repaint left out
+    std::vector<double> between; // from the end of one pause to the start of the next
+};
+
+// One flight from "Take Assignment" to the arrival on the outdoor map.
+Flight flight() {
+    TimedPlatform platform("P_kelvarn");
     kelvarn::TForm1 form(platform);
     kelvarn::FormView view(form, "P_kelvarn");
-    platform.attach(&view);
+    TimedScreen screen(view);
+    platform.attach(&screen);
     view.show();
+    (void)QTest::qWaitForWindowExposed(&view);
     QCoreApplication::processEvents();
 
     QEventLoop loop;
@@ -70,12 +121,39 @@ double flight() {
     bench::takeAssignment(form);
     view.sync();
     loop.exec();
-    if (form.Heli.Left != flightPixels || !form.Backgroundout.Visible) {
-        std::fprintf(stderr, "the flight did not arrive (%d ticks, at %d)\n", ticks,
-                     form.Heli.Left);
+    platform.attach(nullptr);
+    if (form.Heli.Left != flightPixels || !form.Backgroundout.Visible ||
+        platform.begins.size() != static_cast<std::size_t>(flightPixels)) {
+        std::fprintf(stderr, "the flight did not arrive (%d ticks, at %d, %zu pauses)\n", ticks,
+                     form.Heli.Left, platform.begins.size());
         std::exit(1);
     }
-    return static_cast<double>(end - start) / 1e6;
+    Flight f;
+    f.ms = static_cast<double>(end - start) / 1e6;
+    f.repaint = screen.showMs;
+    for (std::size_t i = 0; i < platform.begins.size(); ++i) {
+        const double pause = static_cast<double>(platform.ends[i] - platform.begins[i]) / 1e6;
+        f.over.push_back(pause - f.repaint[i] - 20);
+        if (i + 1 < platform.begins.size())
+            f.between.push_back(static_cast<double>(platform.begins[i + 1] - platform.ends[i]) /
+                                1e6);
+    }
+    return f;
+}
+
+double sum(const std::vector<double>& values) {
+    double total = 0;
+    for (double v : values)
+        total += v;
+    return total;
+}
+
+void describe(const char* what, const std::vector<double>& ms) {
+    bench::note(std::string("  ") + what + ": median " +
+                bench::format("%.3f ms", bench::median(ms)) + ", 90th percentile " +
+                bench::format("%.3f ms", bench::percentile(ms, 90)) + ", worst " +
+                bench::format("%.3f ms", bench::percentile(ms, 100)) + ", in all " +
+                bench::format("%.0f ms", sum(ms)));
 }
 
 } // namespace
@@ -95,14 +173,22 @@ int main(int argc, char** argv) {
     pause(250, pauses);
 
     std::vector<double> times;
-    for (int i = 0; i < flights; ++i)
-        times.push_back(flight());
+    for (int i = 0; i < flights; ++i) {
+        const Flight f = flight();
+        times.push_back(f.ms);
+        bench::note("flight " + std::to_string(i + 1) + ": " + bench::format("%.0f ms", f.ms) +
+                    "; per tick:");
+        describe("repaint before the pause", f.repaint);
+        describe("pause beyond its 20 ms", f.over);
+        describe("from a pause's end to the next one's start", f.between);
+    }
     const double m = bench::median(times);
     bench::note("flight: " + std::to_string(flights) + " flights, " +
                 bench::format("%.0f", bench::percentile(times, 0)) + ".." +
-                bench::format("%.0f ms", bench::percentile(times, 100)));
+                bench::format("%.0f ms", bench::percentile(times, 100)) + " (" +
+                QGuiApplication::platformName().toStdString() + ")");
     bench::row("Flight, 580 ticks of Timer1 with their pauses, median", bench::format("%.0f ms", m),
                bench::format("%.0f ms", flightFloorMs), bench::format("%.3f x", m / flightFloorMs),
-               "<= 1.05 x", m / flightFloorMs <= 1.05);
+               "<= 1.03 x", m / flightFloorMs <= 1.03);
     return 0;
 }

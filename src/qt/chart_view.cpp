@@ -52,8 +52,6 @@ ChartView::ChartView(QWidget* parent)
     c->setBackgroundPen(Qt::NoPen);
     c->setPlotAreaBackgroundVisible(false);
     c->legend()->hide();
-    c->setTitleFont(chartFont(13));
-    c->setTitleBrush(textColour);
     c->setAnimationOptions(QChart::NoAnimation);
 
     set_->setColor(barColour);
@@ -83,11 +81,14 @@ ChartView::ChartView(QWidget* parent)
 }
 
 void ChartView::showEvent(QShowEvent* event) {
-    // The series and its axes join the chart when it is first shown: laid out while hidden, as
-    // it is from the title screen on, they would cost start-up time and memory for nothing.
+    // The series and its axes join the chart when it is first shown, and its title gets its
+    // font: laid out while hidden, as it is from the title screen on, they would cost start-up
+    // time and memory for nothing.
     if (!attached_) {
         attached_ = true;
         QChart* c = chart();
+        c->setTitleFont(chartFont(13));
+        c->setTitleBrush(textColour);
         c->addSeries(series_);
         c->addAxis(axisX_, Qt::AlignBottom);
         c->addAxis(axisY_, Qt::AlignLeft);

@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
@@ -135,10 +136,6 @@ FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
 FormView::~FormView() = default;
 
 void FormView::build() {
-    // Decoding the pictures takes about as long as building the controls and loading their
-    // fonts, so it runs on a second thread meanwhile; all of them are in place at the end.
-    std::future<std::vector<QImage>> pictures = std::async(std::launch::async, decodePictures);
-
     windowed_.reserve(layout::controls.size());
     for (const layout::Control& row : layout::controls) {
         TControl* core = &row.core(form_);
@@ -230,15 +227,40 @@ void FormView::build() {
     }
     for (TimerItem& item : timers_)
         connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
+}
 
-    std::vector<QImage> decoded = pictures.get();
+void FormView::startPictures() {
+    if (pictures_.valid() || picturesIn_) return;
+    // Decoded on a second thread, which hands them to the window when it is done; the window
+    // may be gone by then.
+    QPointer<FormView> window(this);
+    pictures_ = std::async(std::launch::async, [window] {
+        std::vector<QImage> decoded = decodePictures();
+        QMetaObject::invokeMethod(
+            qApp,
+            [window] {
+                if (window) window->takePictures();
+            },
+            Qt::QueuedConnection);
+        return decoded;
+    });
+}
+
+void FormView::takePictures() {
+    if (picturesIn_) return;
+    startPictures();
+    std::vector<QImage> decoded = pictures_.get();
+    picturesIn_ = true;
     auto picture = decoded.begin();
     for (PaintedItem& item : painted_) {
         if (item.row->kind != layout::Kind::Picture) continue;
+        QImage& image = *picture++;
+        // A picture set meanwhile (setPicture) stays.
+        if (item.decoded) continue;
+        item.decoded = true;
         const layout::Control& row = *item.row;
-        item.pixmap = picture->isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
-                                        : QPixmap::fromImage(std::move(*picture));
-        ++picture;
+        item.pixmap = image.isNull() ? placeholder(row.name, row.pictureWidth, row.pictureHeight)
+                                     : QPixmap::fromImage(std::move(image));
     }
 }
 
@@ -286,6 +308,9 @@ void FormView::syncPainted(PaintedItem& item) {
     } else if (item.size.isEmpty()) {
         item.size = QSize(item.row->width, item.row->height);
     }
+    // A picture the first paint does not need is decoded after it; one that shows earlier,
+    // now.
+    if (core.Visible && item.row->kind == layout::Kind::Picture && !item.decoded) takePictures();
     const QRect rect(QPoint(core.Left, core.Top), item.size);
     if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
     if (item.visible) changed_ += item.rect;
@@ -587,6 +612,13 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormView::paintEvent(QPaintEvent* event) {
+    if (!paintedOnce_) {
+        // The pictures not shown yet and the window's icon come once the window is on the
+        // screen: the player sees it sooner.
+        paintedOnce_ = true;
+        QTimer::singleShot(0, this, &FormView::startPictures);
+        QTimer::singleShot(0, this, &FormView::firstPainted);
+    }
     unpainted_ -= event->region();
     QPainter painter(this);
     const QRegion& region = event->region();
@@ -652,6 +684,7 @@ void FormView::tick(std::string_view name) {
 void FormView::setPicture(std::string_view name, const QImage& picture) {
     auto* item = const_cast<PaintedItem*>(findPainted(name));
     if (!item || item->row->kind != layout::Kind::Picture) return;
+    item->decoded = true;
     item->pixmap = QPixmap::fromImage(picture);
     if (item->visible) update(item->rect);
 }

@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "qt/game_screen.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +108,8 @@ signals:
     // A label or picture that the window paints was shown or hidden, or a label's caption
     // changed (while syncing, after the change is in painted()).
     void paintedChanged(std::string_view name, bool shownOrHidden, bool captionChanged);
+    // The window's first paint is over (queued after it).
+    void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +130,7 @@ private:
         QFont font;
         QString text;
         QPixmap pixmap;
+        bool decoded = false; // pictures: the pixmap is in place
     };
     struct WindowedItem {
         const layout::Control* row = nullptr;
@@ -149,6 +154,10 @@ private:
 
     void build();
     void syncPainted(PaintedItem& item);
+    // Starts decoding the pictures on a second thread, once.
+    void startPictures();
+    // Puts the decoded pictures in place, waiting for them if they are not ready yet.
+    void takePictures();
     void syncWindowed(WindowedItem& item);
     void syncMemo(WindowedItem& item);
     void syncTimers();
@@ -173,6 +182,9 @@ private:
     int pausing_ = 0;              // pauses running, one inside another's box included
     TimerItem* ticking_ = nullptr; // the timer whose tick runs now
     bool closeRequested_ = false;
+    bool paintedOnce_ = false;
+    std::future<std::vector<QImage>> pictures_; // being decoded
+    bool picturesIn_ = false;                   // in place
     std::unique_ptr<CloseRequestWatch> closeWatch_;
 };
 

@@ -15,7 +15,6 @@ int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch)
     QApplication app(argc, argv);
     // The desktop entry and the icon that are installed with the game.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARN_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KELVARN_APP_ID)));
     FormView::substituteFonts();
     const std::string title = applicationTitle(argc > 0 ? argv[0] : "P_Kelvarn");
     QtPlatform platform(title);
@@ -24,6 +23,11 @@ int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch)
     accessibility::attach(view);
     // The pauses and boxes show the window's screen and end when the player closes it.
     platform.attach(&view);
+    // Looking the icon up in the desktop's icon themes reads their index files: it waits until
+    // the window has shown its title screen.
+    QObject::connect(&view, &FormView::firstPainted, &view, [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KELVARN_APP_ID)));
+    });
     if (watch) watch(view);
     view.show();
     const int status = QApplication::exec();

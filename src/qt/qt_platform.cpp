@@ -12,7 +12,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace kelvarn {
@@ -56,16 +58,21 @@ bool QtPlatform::closing() const {
 void QtPlatform::Sleep(int ms) {
     // Once the player has asked to close the window, the running handler hurries to its end.
     if (closing()) return;
-    // Everything the handler changed so far is on screen before the pause.
+    // Everything the handler changed so far is on screen before the pause. The pause counts
+    // from its call, the repaint included: a step of the helicopter every 20 ms, not every 20 ms
+    // and a repaint.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
     if (screen_) screen_->showNow();
     if (ms <= 0) return;
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
     if (pausing_++ == 0) heldInput_->hold();
     if (screen_) screen_->pauseBegins();
-    // Wakes the loop at the end; the loop also wakes for each event it handles, so a close
-    // request ends the pause as soon as it has been handled.
+    // Wakes the loop shortly before the end; the loop also wakes for each event it handles, so
+    // a close request ends the pause as soon as it has been handled. The event loop's timers go
+    // by whole milliseconds and wake up to one late, so the last moment of the pause is slept
+    // through precisely instead: at most `lastMoment`, in which the window waits.
+    constexpr std::chrono::milliseconds lastMoment(2);
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -73,7 +80,13 @@ void QtPlatform::Sleep(int ms) {
         if (closing()) break;
         const Clock::duration left = end - Clock::now();
         if (left <= Clock::duration::zero()) break;
-        if (!wake.isActive()) wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        if (left <= lastMoment) {
+            std::this_thread::sleep_until(end);
+            continue;
+        }
+        if (!wake.isActive())
+            wake.start(std::chrono::floor<std::chrono::milliseconds>(left) -
+                       std::chrono::milliseconds(1));
         // Every event, the player's input included, which is held for after the running
         // handler (Qt's own exclusion of user input would hold back a close as well).
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -106,6 +106,32 @@ TEST_F(Timers, FollowTheGamesFlagsAndIntervals) {
     }
 }
 
+// A screen that starts with a timer on (the patrol already walking) runs that timer from the
+// moment the window exists.
+TEST(TimersEnabledBeforeTheWindow, RunAtTheirIntervalOnceTheWindowExists) {
+    struct Case {
+        const char* name;
+        TTimer TForm1::*timer;
+        int interval;
+    } cases[] = {{"Timer1", &TForm1::Timer1, 1},
+                 {"Timer2", &TForm1::Timer2, 100},
+                 {"Timer3", &TForm1::Timer3, 100}};
+    for (const Case& c : cases) {
+        StoryDir story;
+        FakePlatform platform;
+        TForm1 form(platform);
+        (form.*c.timer).Enabled = true;
+        FormView view(form, "P_kelvarn");
+        for (const Case& other : cases) {
+            QTimer* timer = view.timer(other.name);
+            EXPECT_EQ(timer->isActive(), other.name == c.name) << c.name << ": " << other.name;
+            if (other.name == c.name) {
+                EXPECT_EQ(timer->interval(), c.interval) << c.name;
+            }
+        }
+    }
+}
+
 TEST_F(Timers, PatrolTicksMoveTheGuardOnScreen) {
     form.Backgroundout.Visible = true;
     form.MovinGuard2.Visible = true;

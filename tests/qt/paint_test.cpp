@@ -3,6 +3,8 @@
 #include "view_fixture.h"
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace kelvarn::test {
 namespace {
@@ -71,6 +73,67 @@ TEST(PicturesAtStart, EveryPictureHasItsOwnSize) {
         c.core(form).Visible = false;
     }
 }
+
+// Pictures not on the first screen are decoded after the window's first paint; each shows the
+// game's own picture whenever it first appears: before that paint, or after it.
+struct FirstShowCase {
+    const char* name;
+    bool afterFirstPaint;
+};
+
+void PrintTo(const FirstShowCase& c, std::ostream* os) {
+    *os << c.name << (c.afterFirstPaint ? " after the first paint" : " before the first paint");
+}
+
+class PictureFirstShown : public ::testing::TestWithParam<FirstShowCase> {};
+
+TEST_P(PictureFirstShown, ShowsTheGamesOwnPicture) {
+    const FirstShowCase& c = GetParam();
+    StoryDir story;
+    FakePlatform platform;
+    TForm1 form(platform);
+    FormView view(form, "P_kelvarn");
+    if (c.afterFirstPaint) {
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        // The pictures are decoded one a turn of the event loop.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+    const layout::Control* row = nullptr;
+    for (const layout::Control& control : layout::controls) {
+        control.core(form).Visible = false;
+        if (control.name == c.name) row = &control;
+    }
+    ASSERT_NE(row, nullptr);
+    TControl& core = row->core(form);
+    core.Left = 0;
+    core.Top = 0;
+    core.Visible = true;
+    view.sync();
+
+    const QImage expected =
+        QImage(QStringLiteral(":/assets/%1.jpg").arg(c.name)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull());
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect seen = QRect(0, 0, row->width, row->height).intersected(expected.rect());
+    int differing = 0;
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        for (int x = seen.left(); x <= seen.right(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureFirstShown,
+    ::testing::Values(FirstShowCase{"Boston", false}, FirstShowCase{"Heli", false},
+                      FirstShowCase{"Backgroundout", false}, FirstShowCase{"player", false},
+                      FirstShowCase{"Boston", true}, FirstShowCase{"Heli", true},
+                      FirstShowCase{"Backgroundin", true}, FirstShowCase{"Hacking", true},
+                      FirstShowCase{"MovinGuard1", true}),
+    [](const ::testing::TestParamInfo<FirstShowCase>& p) {
+        return std::string(p.param.name) + (p.param.afterFirstPaint ? "_After" : "_Before");
+    });
 
 TEST(LabelSize, FollowsTheCaptionFromTheCornerAndKeepsItsSmallSizeWhenEmpty) {
     StoryDir story;
