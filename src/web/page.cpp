@@ -32,8 +32,8 @@ EM_JS(void, kelvarn_page_drop, (), {
 EM_JS(void, kelvarn_page_idle, (int idle), {
     kelvarnPage.setIdle(idle !== 0);
 });
-EM_ASYNC_JS(void, kelvarn_page_sleep, (int ms), {
-    await kelvarnPage.sleep(ms);
+EM_ASYNC_JS(void, kelvarn_page_sleep, (double end), {
+    await kelvarnPage.sleepUntil(end);
 });
 EM_JS(void, kelvarn_page_open_box, (const char* kind, const char* title, const char* text,
                                     const char* deflt), {
@@ -121,8 +121,8 @@ void setIdle(bool idle) {
     kelvarn_page_idle(idle ? 1 : 0);
 }
 
-void sleep(int ms) {
-    kelvarn_page_sleep(ms);
+void sleepUntil(double end) {
+    kelvarn_page_sleep(end);
 }
 
 void openBox(const char* kind, const std::string& title, const std::string& text,

@@ -24,8 +24,9 @@ void dropWindowInput();
 // focused box takes for itself goes to it at once, as the browser types it.
 void setIdle(bool idle);
 
-// A pause: the page paints and answers meanwhile, while the queue holds the player's input.
-void sleep(int ms);
+// A pause until the moment `end` (of now()'s clock): the page paints and answers meanwhile,
+// while the queue holds the player's input.
+void sleepUntil(double end);
 
 // A modal box in the page. kind: "message", "error" or "input". It opens at once; the game waits
 // in waitForBox, ticking its timers, until the player closes it.

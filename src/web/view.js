@@ -259,8 +259,7 @@
   // A pause lasts its time and no less. The browser's timer may wake a fraction of a millisecond
   // early; asked again then, it would wait at least 4 ms (timers set from timers are clamped), so
   // such a remainder is waited out at once.
-  page.sleep = function (ms) {
-    const end = performance.now() + ms;
+  page.sleepUntil = function (end) {
     return new Promise((resolve) => {
       const check = () => {
         const left = end - performance.now();

@@ -490,11 +490,14 @@ void WebGame::placeInputBox() {
 }
 
 void WebGame::Sleep(int ms) {
+    // The pause counts from its call: drawing what the handler changed is part of it, so that
+    // a tick that pauses does not last its pause and its drawing one after the other.
+    const double end = page::now() + ms;
     page::note("sleep " + std::to_string(ms));
     // Everything the handler changed so far is on screen before the pause.
     sync();
     if (ms <= 0) return;
-    page::sleep(ms);
+    page::sleepUntil(end);
 }
 
 void WebGame::ShowMessage(const std::string& text) {

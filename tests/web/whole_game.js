@@ -304,10 +304,10 @@ function replay(lines, transcript) {
     // No timer ticks while a pause lasts: a tick that comes due waits for its end.
     await page.evaluate(() => {
       window.kelvarnWatch = { pausing: 0, ticksInPauses: [] };
-      const sleep = kelvarnPage.sleep, script = kelvarnPage.script;
-      kelvarnPage.sleep = async (ms) => {
+      const sleepUntil = kelvarnPage.sleepUntil, script = kelvarnPage.script;
+      kelvarnPage.sleepUntil = async (end) => {
         ++kelvarnWatch.pausing;
-        try { await sleep(ms); } finally { --kelvarnWatch.pausing; }
+        try { await sleepUntil(end); } finally { --kelvarnWatch.pausing; }
       };
       kelvarnPage.script = (line, kind) => {
         if (kelvarnWatch.pausing && line.startsWith('tick')) kelvarnWatch.ticksInPauses.push(line);
