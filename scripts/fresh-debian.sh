@@ -62,15 +62,6 @@ if ! { mount -t proc proc "$root/proc" && mount --rbind /sys "$root/sys" &&
   exit 2
 fi
 cp /etc/resolv.conf "$root/etc/" 2>/dev/null
-# The certificate authorities this machine adds to Debian's own: a network that inspects HTTPS
-# (npm's registry) has one, which a machine on that network trusts as this one does.
-trust=''
-if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
-  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
-  # Node.js reads its own list unless told of the system's (a login through su reads this file).
-  echo "NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt" >>"$root/etc/environment"
-  trust='update-ca-certificates >/dev/null && '
-fi
 git clone -q "$repo" "$root/project" || exit 2
 
 if ((as_user)); then
@@ -79,9 +70,9 @@ if ((as_user)); then
     useradd -m -s /bin/bash player && echo "player ALL=(ALL) NOPASSWD:ALL" >/etc/sudoers.d/player &&
     chown -R player: /project'
   # The command as the user; %q keeps it one argument, whatever quotes it holds.
-  run="$trust$setup && su - player -c $(printf '%q' "cd /project && $cmd")"
+  run="$setup && su - player -c $(printf '%q' "cd /project && $cmd")"
 else
-  run="${trust}cd /project && $cmd"
+  run="cd /project && $cmd"
 fi
 
 start=$(date +%s)

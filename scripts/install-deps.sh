@@ -15,7 +15,7 @@ packages=(
   # the trace check and the end-to-end tests; without them those tests are skipped
   strace xvfb xdotool
   # the web page (make web) and its browser tests: the compiler, the page's font, node with npm
-  # for playwright-core (tests/web/package-lock.json) and the browser it drives
+  # for playwright-core (tests/web/vendor/, tests/web/package-lock.json) and the browser it drives
   emscripten fonts-liberation2 nodejs chromium
 )
 # Debian's npm, unless an npm came with another node (NodeSource's has its own, and Debian's
@@ -41,15 +41,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
-# playwright-core for the browser tests, from the committed lockfile; it downloads no browser
-# (it drives Debian's chromium).
+# playwright-core for the browser tests: the package as npm's registry publishes it, kept in
+# tests/web/vendor/ and pinned by its hash in the committed lockfile, so npm installs it without
+# a network; it downloads no browser (it drives Debian's chromium).
 web_test_modules() {
   local dir
   dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
   if [ -f "$dir/package-lock.json" ] && [ ! -d "$dir/node_modules/playwright-core" ] &&
     command -v npm >/dev/null; then
     echo "Installing playwright-core into tests/web/node_modules (npm ci)"
-    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$dir" &&
+      PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --offline --no-audit --no-fund --loglevel=error)
   fi
 }
 
