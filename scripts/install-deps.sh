@@ -14,6 +14,9 @@ packages=(
   libx11-dev libxcb1-dev
   # the trace check and the end-to-end tests; without them those tests are skipped
   strace xvfb xdotool
+  # the end-to-end test of the close on Wayland: a headless compositor, a virtual keyboard and
+  # Qt's Wayland platform
+  sway wtype qt6-wayland
   # the web page (make web) and its browser tests: the compiler, the page's font, node with npm
   # for playwright-core (tests/web/vendor/, tests/web/package-lock.json) and the browser it drives
   emscripten fonts-liberation2 nodejs chromium

@@ -9,10 +9,15 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kelvarn {
 
-int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch) {
-    QApplication app(argc, argv);
+namespace {
+
+// The game from its window's construction to its close: everything of it is gone on return.
+int play(int& argc, char** argv, const std::function<void(FormView&)>& watch) {
     // The desktop entry and the icon that are installed with the game.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARN_APP_ID));
     FormView::substituteFonts();
@@ -32,6 +37,24 @@ int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch)
     view.show();
     const int status = QApplication::exec();
     platform.attach(nullptr);
+    return status;
+}
+
+} // namespace
+
+int runGame(int& argc, char** argv, const std::function<void(FormView&)>& watch) {
+    QApplication app(argc, argv);
+    const int status = play(argc, argv, watch);
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // Qt's Wayland client (6.4) can hang for good while it takes its connection down: its
+        // event thread waits in wl_display_read_events for a read that never comes, and the
+        // application's destructor waits for that thread. On a compositor about every other
+        // close of the game left a process without a window. The game and its window are gone
+        // and it writes nothing, so the process ends here; the compositor sees the connection
+        // close.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 
