@@ -11,9 +11,9 @@
 # make screenshots  plays the built game under Xvfb with real keys and clicks, checks each screen
 #                and saves it into docs/screenshots/
 # make check-fresh  runs `make test` in a clean clone inside a fresh Debian 12 root (apt, git and
-#             make only) as root; AS=user runs it as a user with sudo (needs root, 20-30 minutes)
+#             make only) as root; AS=user runs it as a user with sudo (needs root; about seven minutes)
 # make check-fresh-configure  the cheap half, which CI runs: the fresh root installs the packages
-#             and configures the default preset (about five minutes)
+#             and configures the default preset (one to two minutes)
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
 #            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
 #            make screenshots-web plays a whole game in chromium into docs/screenshots/web/
