@@ -65,6 +65,26 @@ async function launch(playwright, options = {}) {
   return { context, close };
 }
 
+// Runs a browser test and ends the process: serves SITE, opens Debian's chromium with one page
+// (whose errors are printed), runs `test(page, url)`, and exits with 0, or 1 when it threw.
+async function runInPage(playwright, site, options, test) {
+  const { server, url } = await serve(site);
+  const browser = await launch(playwright, options);
+  let status = 0;
+  try {
+    const page = browser.context.pages()[0] || await browser.context.newPage();
+    page.on('pageerror', (e) => console.log('page error: ' + e.message));
+    await test(page, url);
+  } catch (e) {
+    console.log('FAIL ' + e.message);
+    status = 1;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(status);
+}
+
 // The pixels of a PNG as chromium writes it (8 bits a channel, RGB or RGBA, not interlaced).
 function decodePng(buffer) {
   let at = 8, width = 0, height = 0, channels = 0;
@@ -135,4 +155,4 @@ function count(image, scale, [x, y, w, h], colour, fuzz) {
   return n / (scale * scale);
 }
 
-module.exports = { requireOrSkip, serve, launch, decodePng, count };
+module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count };

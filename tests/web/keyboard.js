@@ -9,7 +9,7 @@
 // Exit status 0: as it should be; 1: not; 77: skipped (no chromium or playwright-core).
 'use strict';
 
-const { requireOrSkip, serve, launch } = require('./browser');
+const { requireOrSkip, runInPage } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site] = process.argv.slice(2);
@@ -96,26 +96,13 @@ const steps = [
   }],
 ];
 
-(async () => {
-  const { server, url } = await serve(site);
-  const browser = await launch(playwright);
-  let status = 0;
-  try {
-    page = browser.context.pages()[0] || await browser.context.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
-    await page.goto(url);
-    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
-    origin = await page.locator('#client').boundingBox();
-    for (const [what, run] of steps) {
-      console.log(`-- ${what}`);
-      await run();
-    }
-  } catch (e) {
-    console.log('FAIL ' + e.message);
-    status = 1;
-  } finally {
-    await browser.close();
-    server.close();
+runInPage(playwright, site, {}, async (opened, url) => {
+  page = opened;
+  await page.goto(url);
+  await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
+  origin = await page.locator('#client').boundingBox();
+  for (const [what, run] of steps) {
+    console.log(`-- ${what}`);
+    await run();
   }
-  process.exit(status);
-})();
+});

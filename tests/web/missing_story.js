@@ -10,7 +10,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { requireOrSkip, serve, launch } = require('./browser');
+const { requireOrSkip, runInPage } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site, shots] = process.argv.slice(2);
@@ -35,57 +35,43 @@ async function openBox(page) {
   });
 }
 
-(async () => {
-  const { server, url } = await serve(site);
-  const browser = await launch(playwright);
-  let status = 0;
-  try {
-    const page = browser.context.pages()[0] || await browser.context.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
-    // translation.txt leaves the story folder before the game starts.
-    await page.addInitScript(() => {
-      window.Module = { preRun: [() => FS.unlink('/story/translation.txt')] };
-    });
-    await page.goto(url);
-    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
-    const origin = await page.locator('#client').boundingBox();
-    const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+runInPage(playwright, site, {}, async (page, url) => {
+  // translation.txt leaves the story folder before the game starts.
+  await page.addInitScript(() => {
+    window.Module = { preRun: [() => FS.unlink('/story/translation.txt')] };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
+  const origin = await page.locator('#client').boundingBox();
+  const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
 
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('Nightjar');
-    await page.keyboard.press('Enter');
-    await click(316, 44); // Show Message: coded.txt is there
-    await page.waitForFunction(() => kelvarnPage.transcript.filter((l) => l.startsWith('sleep')).length >= 5);
-    await click(317, 196); // Decode: translation.txt is not
-    await page.waitForSelector('.box', { timeout: 10000 });
-    const box = await openBox(page);
-    expect('the error box', box, { kind: 'error', title: 'P_kelvarn', text: 'File not found.',
-      icon: true, buttons: ['OK'], focused: 'OK' });
-    if (shots) {
-      fs.mkdirSync(shots, { recursive: true });
-      await page.screenshot({ path: path.join(shots, 'error-box.png') });
-    }
-    // While the box is open the window takes no key; OK closes it and the game goes on.
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.querySelector('.box'));
-    expect('the error in the transcript',
-      await page.evaluate(() => kelvarnPage.transcript.filter((l) => l.startsWith('error'))),
-      ['error File not found.']);
-    // The message stays as Show Message left it, and Decode fails again, with a box again.
-    await click(317, 196);
-    await page.waitForSelector('.box', { timeout: 10000 });
-    expect('the second error box', (await openBox(page)).text, 'File not found.');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.querySelector('.box'));
-    console.log('ok   a missing story file shows the game\'s error box, and the game goes on');
-  } catch (e) {
-    console.log('FAIL ' + e.message);
-    status = 1;
-  } finally {
-    await browser.close();
-    server.close();
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Nightjar');
+  await page.keyboard.press('Enter');
+  await click(316, 44); // Show Message: coded.txt is there
+  await page.waitForFunction(() => kelvarnPage.transcript.filter((l) => l.startsWith('sleep')).length >= 5);
+  await click(317, 196); // Decode: translation.txt is not
+  await page.waitForSelector('.box', { timeout: 10000 });
+  const box = await openBox(page);
+  expect('the error box', box, { kind: 'error', title: 'P_kelvarn', text: 'File not found.',
+    icon: true, buttons: ['OK'], focused: 'OK' });
+  if (shots) {
+    fs.mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: path.join(shots, 'error-box.png') });
   }
-  process.exit(status);
-})();
+  // While the box is open the window takes no key; OK closes it and the game goes on.
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.querySelector('.box'));
+  expect('the error in the transcript',
+    await page.evaluate(() => kelvarnPage.transcript.filter((l) => l.startsWith('error'))),
+    ['error File not found.']);
+  // The message stays as Show Message left it, and Decode fails again, with a box again.
+  await click(317, 196);
+  await page.waitForSelector('.box', { timeout: 10000 });
+  expect('the second error box', (await openBox(page)).text, 'File not found.');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('.box'));
+  console.log('ok   a missing story file shows the game\'s error box, and the game goes on');
+});

@@ -17,7 +17,7 @@
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { requireOrSkip, serve, launch, decodePng, count } = require('./browser');
+const { requireOrSkip, runInPage, decodePng, count } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site, runner, story, shots] = process.argv.slice(2);
@@ -291,43 +291,30 @@ function replay(lines, transcript) {
   console.log(`ok   the page's transcript equals the desktop's (${n} lines)`);
 }
 
-(async () => {
-  const { server, url } = await serve(site);
-  const browser = await launch(playwright, { scale });
-  let status = 0;
-  try {
-    page = browser.context.pages()[0] || await browser.context.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
-    await page.goto(url);
-    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
-    origin = await page.locator('#client').boundingBox();
-    // No timer ticks while a pause lasts: a tick that comes due waits for its end.
-    await page.evaluate(() => {
-      window.kelvarnWatch = { pausing: 0, ticksInPauses: [] };
-      const sleepUntil = kelvarnPage.sleepUntil, script = kelvarnPage.script;
-      kelvarnPage.sleepUntil = async (end) => {
-        ++kelvarnWatch.pausing;
-        try { await sleepUntil(end); } finally { --kelvarnWatch.pausing; }
-      };
-      kelvarnPage.script = (line, kind) => {
-        if (kelvarnWatch.pausing && line.startsWith('tick')) kelvarnWatch.ticksInPauses.push(line);
-        script(line, kind);
-      };
-    });
-    await play();
-    const inPauses = await page.evaluate(() => kelvarnWatch.ticksInPauses);
-    if (inPauses.length) throw new Error(`timers ticked in a pause: ${inPauses.slice(0, 5)}`);
-    console.log('ok   no timer ticked in a pause');
-    const { lines, transcript } = await page.evaluate(() => ({ lines: kelvarnPage.scriptLines,
-      transcript: kelvarnPage.transcript }));
-    replay(lines, transcript);
-    console.log(`Every screen appeared; the screenshots are in ${out}`);
-  } catch (e) {
-    console.log('FAIL ' + e.message);
-    status = 1;
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  process.exit(status);
-})();
+runInPage(playwright, site, { scale }, async (opened, url) => {
+  page = opened;
+  await page.goto(url);
+  await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
+  origin = await page.locator('#client').boundingBox();
+  // No timer ticks while a pause lasts: a tick that comes due waits for its end.
+  await page.evaluate(() => {
+    window.kelvarnWatch = { pausing: 0, ticksInPauses: [] };
+    const sleepUntil = kelvarnPage.sleepUntil, script = kelvarnPage.script;
+    kelvarnPage.sleepUntil = async (end) => {
+      ++kelvarnWatch.pausing;
+      try { await sleepUntil(end); } finally { --kelvarnWatch.pausing; }
+    };
+    kelvarnPage.script = (line, kind) => {
+      if (kelvarnWatch.pausing && line.startsWith('tick')) kelvarnWatch.ticksInPauses.push(line);
+      script(line, kind);
+    };
+  });
+  await play();
+  const inPauses = await page.evaluate(() => kelvarnWatch.ticksInPauses);
+  if (inPauses.length) throw new Error(`timers ticked in a pause: ${inPauses.slice(0, 5)}`);
+  console.log('ok   no timer ticked in a pause');
+  const { lines, transcript } = await page.evaluate(() => ({ lines: kelvarnPage.scriptLines,
+    transcript: kelvarnPage.transcript }));
+  replay(lines, transcript);
+  console.log(`Every screen appeared; the screenshots are in ${out}`);
+});
