@@ -57,6 +57,7 @@ async function launch(playwright, options = {}) {
       '--disable-component-update', '--disable-sync', '--no-first-run'],
     viewport: { width: 1024, height: 768 },
     deviceScaleFactor: options.scale || 1,
+    javaScriptEnabled: options.javaScriptEnabled !== false,
   });
   const close = async () => {
     await context.close();
