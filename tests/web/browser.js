@@ -58,6 +58,7 @@ async function launch(playwright, options = {}) {
     viewport: { width: 1024, height: 768 },
     deviceScaleFactor: options.scale || 1,
     javaScriptEnabled: options.javaScriptEnabled !== false,
+    hasTouch: options.touch === true,
   });
   const close = async () => {
     await context.close();
