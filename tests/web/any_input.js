@@ -203,6 +203,9 @@ async function storm(screen) {
   }
   await settled();
   await backToTheDropZone();
+  // What the storm typed into the codename box goes (the known sequence types a name there).
+  if (await page.evaluate(() => document.querySelector('[data-name="edtentername"]').style.display !== 'none'))
+    await empty('edtentername');
   await page.evaluate(() => kelvarnPage.focus(''));
   await answers(`the storm on ${screen} (last: ${last})`);
   console.log(`ok   a storm of ${made} inputs on ${screen}`);
