@@ -157,4 +157,12 @@ function count(image, scale, [x, y, w, h], colour, fuzz) {
   return n / (scale * scale);
 }
 
-module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count };
+// Where a point of the window's client area (in the window's own units) lies on the page: the
+// page shows the window scaled to fit its viewport.
+async function clientPoints(page) {
+  const box = await page.locator('#client').boundingBox();
+  const scale = await page.evaluate(() => kelvarnPage.scale);
+  return (x, y) => ({ x: box.x + x * scale, y: box.y + y * scale });
+}
+
+module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count, clientPoints };

@@ -7,12 +7,12 @@
 
 const fs = require('fs');
 const path = require('path');
-const { decodePng, count } = require('./browser');
+const { decodePng, count, clientPoints } = require('./browser');
 
 const green = [0, 128, 0], white = [255, 255, 255], black = [0, 0, 0];
 const floor = [150, 150, 150], red = [200, 30, 30], sky = [20, 30, 70];
 
-let page, origin, scale = 1, out = null, onScreen = async () => {};
+let page, at, out = null, onScreen = async () => {};
 
 // Waits until every check holds on the window, then saves it as NAME.png (nothing for "-").
 // A check is [what, [x, y, w, h], colour, fuzz, least]: at least `least` pixels of the
@@ -24,7 +24,8 @@ async function screen(name, seconds, ...checks) {
     const image = decodePng(buffer);
     let failed = '';
     for (const [what, rect, colour, fuzz, least] of checks) {
-      const n = count(image, scale, rect, colour, fuzz);
+      // The window shows at the page's scale, in the screen's device pixels.
+      const n = count(image, image.width / 685, rect, colour, fuzz);
       if (n < least) { failed = `${what}: ${Math.round(n)} pixels, wanted ${least}`; break; }
     }
     if (!failed) {
@@ -45,7 +46,8 @@ async function screen(name, seconds, ...checks) {
 }
 
 async function click(x, y) {
-  await page.mouse.click(origin.x + x, origin.y + y);
+  const point = at(x, y);
+  await page.mouse.click(point.x, point.y);
 }
 
 // The box that is open now, or null: its kind, title and text.
@@ -225,16 +227,15 @@ async function pageShot() {
     y: frame.y - 8, width: frame.width + 16, height: help.y + help.height - frame.y + 16 } });
 }
 
-// Plays the game in `opened` from its title to "Play again". Options: scale, the device pixel
-// ratio; out, the folder the screens are saved into; onScreen(name), run as each named screen
-// appears (a box that the screen opens is still open then).
+// Plays the game in `opened` from its title to "Play again". Options: out, the folder the screens
+// are saved into; onScreen(name), run as each named screen appears (a box that the screen opens
+// is still open then).
 async function playWholeGame(opened, options = {}) {
   page = opened;
-  scale = options.scale || 1;
   out = options.out || null;
   onScreen = options.onScreen || (async () => {});
   if (out) fs.mkdirSync(out, { recursive: true });
-  origin = await page.locator('#client').boundingBox();
+  at = await clientPoints(page);
   await play();
 }
 

@@ -9,7 +9,7 @@
 // Exit status 0: as it should be; 1: not; 77: skipped (no chromium or playwright-core).
 'use strict';
 
-const { requireOrSkip, runInPage } = require('./browser');
+const { requireOrSkip, runInPage, clientPoints } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site] = process.argv.slice(2);
@@ -18,8 +18,8 @@ if (!site) {
   process.exit(2);
 }
 
-let page, origin;
-const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+let page, at;
+const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
 const focused = () => page.evaluate(() => kelvarnPage.focused());
 const shown = (name) => page.evaluate((n) =>
   document.querySelector(`[data-name="${n}"]`).style.display !== 'none', name);
@@ -153,7 +153,7 @@ runInPage(playwright, site, {}, async (opened, url) => {
   page = opened;
   await page.goto(url + '?record');
   await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
-  origin = await page.locator('#client').boundingBox();
+  at = await clientPoints(page);
   for (const [what, run] of steps) {
     console.log(`-- ${what}`);
     await run();

@@ -35,7 +35,8 @@ fs.mkdirSync(out, { recursive: true });
 async function chartFollowsTheRatio(page) {
   const canvasWidth = () => page.evaluate(() =>
     document.querySelector('[data-name="Chart1"] canvas').width);
-  const wanted = (ratio) => Math.round(457 * ratio);
+  const shown = await page.evaluate(() => kelvarnPage.scale);
+  const wanted = (ratio) => Math.round(457 * ratio * shown);
   if (await canvasWidth() !== wanted(scale))
     throw new Error(`the chart's canvas is ${await canvasWidth()} pixels wide at ratio ${scale}`);
   const cdp = await page.context().newCDPSession(page);
@@ -93,7 +94,7 @@ runInPage(playwright, site, { scale }, async (page, url) => {
       script(line, kind);
     };
   });
-  await playWholeGame(page, { scale, out, onScreen: async (name) => {
+  await playWholeGame(page, { out, onScreen: async (name) => {
     if (name === '09-door2-chart') await chartFollowsTheRatio(page);
   } });
   const inPauses = await page.evaluate(() => kelvarnWatch.ticksInPauses);
