@@ -16,7 +16,8 @@
 #             and configures the default preset (one to two minutes)
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
 #            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
-#            make screenshots-web plays a whole game in chromium into docs/screenshots/web/
+#            make screenshots-web plays a whole game in chromium into docs/screenshots/web/, and one
+#            by touch on a phone into docs/screenshots/phone/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
 #            the web page's, in chromium), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
@@ -86,6 +87,7 @@ screenshots-web: web
 	cmake --build --preset $(PRESET) --target kelvarn-script
 	$(WEB_ENV) node tests/web/whole_game.js build-web $(BUILD)/tools/script/kelvarn-script data \
 	  docs/screenshots/web
+	$(WEB_ENV) node tests/web/touch_game.js build-web docs/screenshots/phone
 
 serve-web: web
 	@echo "Kelvarn is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"

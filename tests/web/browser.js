@@ -55,10 +55,11 @@ async function launch(playwright, options = {}) {
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run'],
-    viewport: { width: 1024, height: 768 },
+    viewport: options.viewport || { width: 1024, height: 768 },
     deviceScaleFactor: options.scale || 1,
+    isMobile: options.mobile === true,
     javaScriptEnabled: options.javaScriptEnabled !== false,
-    hasTouch: options.touch === true,
+    hasTouch: options.touch === true || options.mobile === true,
   });
   const close = async () => {
     await context.close();

@@ -12,7 +12,38 @@ const { decodePng, count, clientPoints } = require('./browser');
 const green = [0, 128, 0], white = [255, 255, 255], black = [0, 0, 0];
 const floor = [150, 150, 150], red = [200, 30, 30], sky = [20, 30, 70];
 
-let page, at, out = null, onScreen = async () => {};
+let page, at, input, out = null, onScreen = async () => {};
+
+// How the player acts: with a keyboard and a mouse, or by touch alone (the page's own touch keys,
+// taps, and text that a phone's keyboard inserts). Each gives: press(key) on the window or the
+// control with the focus, click(x, y) at a place of the window, type(text) into the focused
+// box, and ok(), the OK of the box that is open.
+const keyboardAndMouse = {
+  press: (key) => page.keyboard.press(key),
+  click: async (x, y) => { const p = at(x, y); await page.mouse.click(p.x, p.y); },
+  type: (text) => page.keyboard.type(text),
+  typeInBox: (text) => page.keyboard.type(text),
+  ok: () => page.keyboard.press('Enter'),
+};
+const touch = {
+  press: async (key) => {
+    const pad = { Space: ' ' }[key] || key;
+    const box = await page.locator(`#touch [data-key="${pad}"]`).boundingBox();
+    if (!box) throw new Error(`no touch key ${key}`);
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  },
+  click: async (x, y) => { const p = at(x, y); await page.touchscreen.tap(p.x, p.y); },
+  type: (text) => page.keyboard.insertText(text),
+  typeInBox: async (text) => {
+    const field = await page.locator('.box input').last().boundingBox();
+    await page.touchscreen.tap(field.x + field.width / 2, field.y + field.height / 2);
+    await page.keyboard.insertText(text);
+  },
+  ok: async () => {
+    const ok = await page.locator('.box button').first().boundingBox();
+    await page.touchscreen.tap(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  },
+};
 
 // Waits until every check holds on the window, then saves it as NAME.png (nothing for "-").
 // A check is [what, [x, y, w, h], colour, fuzz, least]: at least `least` pixels of the
@@ -46,8 +77,7 @@ async function screen(name, seconds, ...checks) {
 }
 
 async function click(x, y) {
-  const point = at(x, y);
-  await page.mouse.click(point.x, point.y);
+  await input.click(x, y);
 }
 
 // The box that is open now, or null: its kind, title and text.
@@ -76,8 +106,8 @@ async function answer(text) {
   const box = await waitBox('input', 20);
   if (box.title !== 'Codefield' || box.text !== 'Enter the right code')
     throw new Error(`the code box says ${JSON.stringify(box)}`);
-  await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
+  await input.typeInBox(text);
+  await input.ok();
 }
 
 // The figure's steps, one arrow key a pixel. A guard who sees the figure shows a message box
@@ -108,7 +138,7 @@ async function walk(route) {
         await page.waitForFunction(() => kelvarnPage.isIdle());
         await patrolWalksAway();
       }
-      for (let i = 0; i < n; ++i) await page.keyboard.press(key);
+      for (let i = 0; i < n; ++i) await input.press(key);
       spotted = await openBox();
       if (spotted && spotted.kind === 'message') break;
       spotted = null;
@@ -116,7 +146,7 @@ async function walk(route) {
     if (!spotted) return;
     if (spotted.text !== 'you have been spotted!') throw new Error(`a box says ${spotted.text}`);
     console.log(`     spotted on try ${attempt}; walking again`);
-    await page.keyboard.press('Enter');
+    await input.ok();
     await page.waitForTimeout(300);
   }
   throw new Error('spotted three times on the route');
@@ -133,13 +163,13 @@ async function play() {
   await screen('01-title', 10, ['the title Kelvarn', [200, 16, 298, 107], green, 0.2, 1500],
     ['Press Enter', [288, 424, 69, 16], green, 0.2, 60]);
 
-  await page.keyboard.press('Enter');
+  await input.press('Enter');
   await screen('02-codename', 5, ['the codename prompt', [224, 192, 160, 18], green, 0.2, 150],
     ['the white codename box', [250, 218, 117, 17], white, 0.05, 1500]);
 
   await click(300, 226);
-  await page.keyboard.type('Nightjar');
-  await page.keyboard.press('Enter');
+  await input.type('Nightjar');
+  await input.press('Enter');
   await screen('-', 5, ['the message heading', [164, 8, 430, 18], green, 0.2, 300]);
   await click(316, 44); // Show Message
   await screen('-', 5, ['the coded message', [184, 56, 273, 129], green, 0.2, 400]);
@@ -175,7 +205,7 @@ async function play() {
   const wrongBox = await waitBox('message', 5);
   if (wrongBox.text !== ' times the wrong code! Try again!')
     throw new Error(`after three wrong codes the box says ${JSON.stringify(wrongBox.text)}`);
-  await page.keyboard.press('Enter');
+  await input.ok();
   await screen('-', 5, ["the agent's green goggles at the drop zone", [408, 408, 41, 41],
     [90, 255, 90], 0.3, 10]);
 
@@ -192,12 +222,12 @@ async function play() {
     ['Enter Password:', [354, 280, 120, 20], [60, 220, 60], 0.35, 30],
     ['Press Space', [288, 424, 80, 16], green, 0.2, 60]);
 
-  await page.keyboard.press('Space');
+  await input.press('Space');
   await screen('-', 5, ["the cube puzzle's text", [480, 8, 201, 441], green, 0.2, 1500]);
   const colours = ['green', 'orange', 'purple', 'light_blue', 'dark_orange', 'black'];
   for (let row = 0; row < 6; ++row) {
     await click(136 + Math.floor(row / 3) * 200 + 30, 352 + (row % 3) * 24 + 10);
-    await page.keyboard.type(colours[row]);
+    await input.type(colours[row]);
   }
   await click(204, 436); // Compute Password
   await page.waitForTimeout(1000);
@@ -205,8 +235,8 @@ async function play() {
     ["the cube puzzle's text", [480, 8, 201, 441], green, 0.2, 1500]);
 
   await click(412, 322); // the password box
-  await page.keyboard.type('MAGPIE');
-  await page.keyboard.press('Enter');
+  await input.type('MAGPIE');
+  await input.press('Enter');
   await page.waitForTimeout(5000);
   await screen('12-plan', 5, ["the enemy's plan", [480, 72, 185, 305], green, 0.2, 2500]);
 
@@ -223,19 +253,25 @@ async function play() {
 async function pageShot() {
   const frame = await page.locator('#frame').boundingBox();
   const help = await page.locator('#help').boundingBox();
+  if (!help) {
+    // On a touch screen: the whole page, its touch keys included.
+    await page.screenshot({ path: path.join(out, '00-page.png') });
+    return;
+  }
   await page.screenshot({ path: path.join(out, '00-page.png'), clip: { x: frame.x - 8,
     y: frame.y - 8, width: frame.width + 16, height: help.y + help.height - frame.y + 16 } });
 }
 
 // Plays the game in `opened` from its title to "Play again". Options: out, the folder the screens
 // are saved into; onScreen(name), run as each named screen appears (a box that the screen opens
-// is still open then).
+// is still open then); touch, played by touch alone.
 async function playWholeGame(opened, options = {}) {
   page = opened;
   out = options.out || null;
   onScreen = options.onScreen || (async () => {});
   if (out) fs.mkdirSync(out, { recursive: true });
   at = await clientPoints(page);
+  input = options.touch ? touch : keyboardAndMouse;
   await play();
 }
 
