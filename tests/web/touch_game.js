@@ -40,7 +40,7 @@ async function fingerReach(screen) {
       return { name: el.dataset.name, x: r.x, y: r.y, width: r.width, height: r.height }; }));
   const away = (o, x, y) => Math.hypot(Math.max(o.x - x, 0, x - (o.x + o.width)),
     Math.max(o.y - y, 0, y - (o.y + o.height)));
-  const nearerElsewhere = (x, y, c) => controls.some((o) => o !== c && away(o, x, y) < away(c, x, y) - 0.5);
+  const nearerElsewhere = (x, y, c) => controls.some((o) => o !== c && away(o, x, y) <= away(c, x, y) + 0.25);
   for (const c of controls) {
     const cx = c.x + c.width / 2, cy = c.y + c.height / 2;
     for (const [dx, dy] of [[-1, 0], [1, 0], [0, -1], [0, 1]]) {
