@@ -140,6 +140,27 @@
     client.append(el);
   }
 
+  // What a player who cannot see the screen hears: every text the game shows as it appears, in
+  // its order, read out by a live region of the page (a caption, a prompt, each line revealed,
+  // the computed password, "access denied"). The boxes are dialogs, read when they open.
+  const spoken = document.createElement('div');
+  spoken.id = 'spoken';
+  spoken.className = 'spoken';
+  spoken.setAttribute('aria-live', 'polite');
+  spoken.setAttribute('aria-atomic', 'false');
+  document.body.append(spoken);
+  page.spoken = [];
+  function announce(text) {
+    if (!/\S/.test(text)) return;
+    if (page.recording) page.spoken.push(text);
+    const line = document.createElement('p');
+    line.textContent = text;
+    spoken.append(line);
+    // The region keeps only what is recent: a listener has heard the rest.
+    while (spoken.childNodes.length > 40) spoken.firstChild.remove();
+  }
+  page.announce = announce;
+
   page.render = function (json) {
     const state = JSON.parse(json);
     state.controls.forEach((s, index) => draw(byName.get(rows[index].name), s));
@@ -152,6 +173,9 @@
 
   function draw(item, s) {
     const { row, el } = item;
+    const wasShown = item.shown;
+    if (row.kind === 'label' && s.v && s.c !== '' && (!item.shown || s.c !== item.caption))
+      announce(s.c);
     if (item.shown !== s.v) {
       el.style.display = s.v ? '' : 'none';
       item.shown = s.v;
@@ -180,17 +204,40 @@
         // A text the game sets is written to the box; what the player types stays.
         if (s.x !== item.gameText) {
           item.gameText = s.x;
-          if (el.value !== s.x) el.value = s.x;
+          if (el.value !== s.x) {
+            el.value = s.x;
+            // A text the game writes into a box is news; what the player typed is not.
+            if (s.v && item.drawn) announce(s.x);
+          }
         }
+        item.drawn = true;
         break;
       case 'memo':
         el.style.height = s.h + 'px';
         drawMemo(item, s);
+        // Its lines are read as they come, and those it holds when it shows.
+        if (item.spokenClears !== s.k || s.lines.length < item.spokenLines) {
+          item.spokenClears = s.k;
+          item.spokenLines = 0;
+        }
+        if (s.v) {
+          for (let i = item.spokenLines; i < s.lines.length; ++i) announce(s.lines[i]);
+          item.spokenLines = s.lines.length;
+        }
         break;
       case 'chart': {
         // Drawn while it shows, whenever its data or the device pixel ratio changed since.
         const key = JSON.stringify([s.title, s.points]);
         item.chartData = s;
+        if (key !== item.described) {
+          // Named by its title, its bars read out in its description, as on the desktop.
+          item.described = key;
+          el.setAttribute('aria-label', s.title.join(' ') || row.accessibleName);
+          el.setAttribute('aria-description', s.points.length ? s.points.map((p) =>
+            `${p[0]}: ${p[1]}`).join(', ') : row.accessibleDescription);
+        }
+        if (s.v && !wasShown && s.points.length)
+          announce(`${el.getAttribute('aria-label')}: ${el.getAttribute('aria-description')}`);
         if (s.v && (key !== item.chartKey || item.chartDrawn !== pixelRatio())) {
           item.chartKey = key;
           drawChart(item);

@@ -49,17 +49,17 @@ async function whole(page, what) {
     const o = (Math.floor(y * k) * image.width + Math.floor(x * k)) * 3;
     return [image.pixels[o], image.pixels[o + 1], image.pixels[o + 2]];
   };
-  const k0 = await page.evaluate(() => kelvarnPage.scale); // 2.5 units in, so as far outside
+  const k0 = await page.evaluate(() => kelvarnPage.scale); // 4.5 units in (past the focus ring)
   const dark = (p) => p[0] < 16 && p[1] < 16 && p[2] < 16;
-  for (const [x, y, ox, oy] of [[2.5, 2.5, -1, -1], [682.5, 2.5, 1, -1], [2.5, 446.5, -1, 1],
-    [682.5, 446.5, 1, 1]]) {
+  for (const [x, y, ox, oy] of [[4.5, 4.5, -1, -1], [680.5, 4.5, 1, -1], [4.5, 444.5, -1, 1],
+    [680.5, 444.5, 1, 1]]) {
     const inside = at(x, y);
     expect(`${what}: the client's corner near ${x},${y} in the viewport`, inside.x >= 0 &&
       inside.y >= 0 && inside.x < view.width && inside.y < view.height, JSON.stringify(inside));
     expect(`${what}: the client's black at its corner near ${x},${y}`, dark(pixel(inside)),
       JSON.stringify(pixel(inside)));
     const outside = at(x, y);
-    outside.x += ox * (3 * k0 + 4); outside.y += oy * (3 * k0 + 4);
+    outside.x += ox * (5 * k0 + 4); outside.y += oy * (5 * k0 + 4);
     if (outside.x >= 0 && outside.y >= 0 && outside.x < view.width && outside.y < view.height)
       expect(`${what}: the frame around the corner near ${x},${y}`, !dark(pixel(outside)),
         JSON.stringify(pixel(outside)));
