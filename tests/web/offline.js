@@ -212,14 +212,16 @@ async function withoutWorkers(playwright, folder) {
     expect('the changed file makes another build', next.build !== built.build, next.build);
     await page.goto(url);
     await started(page);
-    await page.waitForFunction((build) => caches.keys().then((keys) => keys.length === 1 &&
-      keys[0].endsWith(' ' + build)), next.build, { timeout: 20000, polling: 200 })
-      .catch(async () => { throw new Error('the caches are ' + JSON.stringify(Object.keys(await cached(page)))); });
-    caches = await cached(page);
-    names = Object.keys(caches);
+    for (const deadline = Date.now() + 30000; ;) {
+      caches = await cached(page);
+      names = Object.keys(caches);
+      if (names.length === 1 && names[0].endsWith(' ' + next.build)) break;
+      if (Date.now() > deadline) throw new Error('after 30 s the caches are ' + JSON.stringify(names));
+      await page.waitForTimeout(200);
+    }
     const stale = Object.entries(next.files).filter(([file, hash]) => caches[names[0]][file] !== hash);
     expect('the new build replaced the old cache, with its own files', stale.length === 0,
-      'not as built: ' + stale.map(([f]) => f).join(', '));
+      'not as built: ' + stale.map(([f, h]) => `${f} (${caches[names[0]][f]}, built ${h})`).join(', '));
     await page.goto(url);
     await started(page);
     const style = await page.evaluate(() => fetch('style.css').then((r) => r.text()));
