@@ -26,7 +26,8 @@ function requireOrSkip() {
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.jpg': 'image/jpeg', '.ttf': 'font/ttf',
+  '.css': 'text/css', '.jpg': 'image/jpeg', '.ttf': 'font/ttf', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the folder as static files, as any web server would; gives the server and its URL.
@@ -157,4 +158,4 @@ function count(image, scale, [x, y, w, h], colour, fuzz) {
   return n / (scale * scale);
 }
 
-module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count };
+module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count, types };
