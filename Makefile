@@ -56,11 +56,15 @@ build: configure
 configure: deps
 	cmake --preset $(PRESET) $(CMAKE_FLAGS)
 
+# The page's icons are brought down to 256 colours (pngquant): a third of their size, for a first
+# visit that fetches them.
 pictures: configure
+	@command -v pngquant >/dev/null || { echo "make pictures needs pngquant (apt-get install pngquant)"; exit 1; }
 	cmake --build --preset $(PRESET) --target kelvarn-painter
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/painter/kelvarn-painter assets
 	for size in 192 512; do \
-	  QT_QPA_PLATFORM=offscreen $(BUILD)/tools/painter/kelvarn-painter --icon $$size assets/icon-$$size.png; \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)/tools/painter/kelvarn-painter --icon $$size assets/icon-$$size.png && \
+	  pngquant --force --speed 1 --strip --output assets/icon-$$size.png assets/icon-$$size.png || exit 1; \
 	done
 
 package: build

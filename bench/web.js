@@ -225,7 +225,7 @@ async function touchSteps(context, url) {
     const browser = await launch(playwright);
     try {
       const page = browser.context.pages()[0] || await browser.context.newPage();
-      await page.goto(url + '?record');
+      await page.goto(url);
       await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
       await controlled(page);
       await page.waitForLoadState('networkidle');

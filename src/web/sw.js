@@ -21,10 +21,12 @@ async function digest(response) {
 // is asked first; what it holds from another build (or what the server gives from another) is
 // fetched again, and a build whose files the server no longer has is not kept at all.
 async function fetchFile(name) {
+  // The page itself by the address a visit opens: the folder's.
+  const address = name === 'index.html' ? './' : name;
   for (const mode of ['force-cache', 'reload']) {
     let response;
     try {
-      response = await fetch(name, { cache: mode });
+      response = await fetch(address, { cache: mode });
     } catch (e) {
       if (mode === 'reload') throw e;
       continue;
