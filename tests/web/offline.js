@@ -178,10 +178,19 @@ async function withoutWorkers(playwright, folder) {
     const page = browser.context.pages()[0] || await browser.context.newPage();
     page.on('pageerror', (e) => console.log('page error: ' + e.message));
 
-    // The first visit: the game starts, and the worker keeps the build.
+    // The first visit: the game starts, and the worker keeps the build, every file the page
+    // fetched included.
+    const fetched = new Set();
+    page.on('requestfinished', (r) => {
+      const address = new URL(r.url());
+      if (address.origin === new URL(url).origin) fetched.add(address.pathname.slice(1) || 'index.html');
+    });
     await page.goto(url);
     await started(page);
     await controlled(page);
+    await page.waitForLoadState('networkidle');
+    const unkept = [...fetched].filter((f) => f !== 'sw.js' && !(f in built.files));
+    expect('every file the page fetched is one the worker keeps', unkept.length === 0, unkept.join(', '));
     await installable(page, folder);
     let caches = await cached(page);
     let names = Object.keys(caches);
