@@ -75,12 +75,8 @@ async function serveLikeAServer(root) {
 
 // Waits until the page's service worker is active and controls it.
 async function controlled(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (navigator.serviceWorker.controller) return;
-    await new Promise((resolve) =>
-      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-  });
+  await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 })
+    .catch(() => { throw new Error('no service worker controls the page after 30 s'); });
 }
 
 // A phone-class profile on a page: the CPU four times slower, 150 ms round trip and 1.6 Mbit/s
