@@ -6,7 +6,8 @@
 #            ASAN_PRESET=asan-ci: with warnings as errors)
 # make format-check  checks that every C++ file is as clang-format 14 formats it
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_TIME seconds
-# make pictures  builds the painter and repaints the eight pictures into assets/
+# make pictures  builds the painter and repaints the eight pictures into assets/, with the web
+#            page's icon at 192 and 512 pixels
 # make package   builds the Debian package build/kelvarn_<version>_<arch>.deb
 # make screenshots  plays the built game under Xvfb with real keys and clicks, checks each screen
 #                and saves it into docs/screenshots/
@@ -56,9 +57,16 @@ build: configure
 configure: deps
 	cmake --preset $(PRESET) $(CMAKE_FLAGS)
 
+# The page's icons are brought down to 256 colours (pngquant): a third of their size, for a first
+# visit that fetches them.
 pictures: configure
+	@command -v pngquant >/dev/null || { echo "make pictures needs pngquant (apt-get install pngquant)"; exit 1; }
 	cmake --build --preset $(PRESET) --target kelvarn-painter
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/painter/kelvarn-painter assets
+	for size in 192 512; do \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)/tools/painter/kelvarn-painter --icon $$size assets/icon-$$size.png && \
+	  pngquant --force --speed 1 --strip --output assets/icon-$$size.png assets/icon-$$size.png || exit 1; \
+	done
 
 package: build
 	@bash scripts/install-deps.sh package

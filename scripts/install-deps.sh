@@ -17,9 +17,10 @@ packages=(
   # the end-to-end test of the close on Wayland: a headless compositor, a virtual keyboard and
   # Qt's Wayland platform
   sway wtype qt6-wayland
-  # the web page (make web) and its browser tests: the compiler, the page's font, node with npm
-  # for playwright-core (tests/web/vendor/, tests/web/package-lock.json) and the browser it drives
-  emscripten fonts-liberation2 nodejs chromium
+  # the web page (make web) and its browser tests: the compiler, the page's font and fontTools,
+  # which cuts it to the game's characters, node with npm for playwright-core (tests/web/vendor/,
+  # tests/web/package-lock.json) and the browser it drives
+  emscripten fonts-liberation2 python3-fonttools nodejs chromium
 )
 # Debian's npm, unless an npm came with another node (NodeSource's has its own, and Debian's
 # would not install beside it).

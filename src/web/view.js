@@ -56,7 +56,7 @@
         el.className = 'c label';
         el.style.color = row.text;
         el.style.background = row.back;
-        el.style.fontFamily = '"' + row.fontFamily + '"';
+        el.style.fontFamily = '"' + row.fontFamily + '", sans-serif';
         el.setAttribute('role', 'note');
         el.setAttribute('aria-description', row.accessibleDescription);
         break;
@@ -114,7 +114,7 @@
       el.tabIndex = -1;
       el.style.width = row.width + 'px';
       if (row.kind !== 'memo') el.style.height = row.height + 'px';
-      el.style.fontFamily = '"' + row.fontFamily + '"';
+      el.style.fontFamily = '"' + row.fontFamily + '", sans-serif';
       el.style.fontSize = row.fontPixels + 'px';
       if (row.kind !== 'button') {
         el.style.color = row.text;

@@ -26,7 +26,8 @@ function requireOrSkip() {
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.jpg': 'image/jpeg', '.ttf': 'font/ttf',
+  '.css': 'text/css', '.jpg': 'image/jpeg', '.ttf': 'font/ttf', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the folder as static files, as any web server would; gives the server and its URL.
@@ -166,4 +167,4 @@ async function clientPoints(page) {
   return (x, y) => ({ x: box.x + x * scale, y: box.y + y * scale });
 }
 
-module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count, clientPoints };
+module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count, clientPoints, types };

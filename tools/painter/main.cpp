@@ -3,6 +3,8 @@
 // or paints the game's icon, the player's head, as PNG at the usual sizes into an icon theme's
 // folders (SIZExSIZE/apps/NAME.png):
 //   QT_QPA_PLATFORM=offscreen kelvarn-painter --icons FOLDER NAME
+// or the same icon at one size into one PNG file (the web page's icons):
+//   QT_QPA_PLATFORM=offscreen kelvarn-painter --icon SIZE FILE
 #include "pictures.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -35,6 +38,16 @@ bool write(const QDir& folder, const QString& name, const QImage& picture, int w
     return true;
 }
 
+bool writeIcon(const QString& file, int size) {
+    QImageWriter writer(file, "png");
+    writer.setQuality(0); // the smallest file: the page's icons are part of its first visit
+    if (!writer.write(painter::paintPlayerIcon(size).convertToFormat(QImage::Format_RGB32))) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
 int writeIcons(const QString& folder, const QString& name) {
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QDir apps(QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size));
@@ -42,12 +55,8 @@ int writeIcons(const QString& folder, const QString& name) {
             std::fprintf(stderr, "cannot make %s\n", qPrintable(apps.path()));
             return 1;
         }
-        const QString file = apps.filePath(name + QStringLiteral(".png"));
-        QImageWriter writer(file, "png");
-        if (!writer.write(painter::paintPlayerIcon(size))) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
+        if (!writeIcon(apps.filePath(name + QStringLiteral(".png")), size))
             return 1;
-        }
     }
     return 0;
 }
@@ -58,9 +67,18 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc == 4 && std::string_view(argv[1]) == "--icons")
         return writeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::string_view(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[2]);
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "an icon is 16 to 1024 pixels, not %s\n", argv[2]);
+            return 2;
+        }
+        return writeIcon(QString::fromLocal8Bit(argv[3]), size) ? 0 : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: kelvarn-painter <output folder>\n"
-                             "       kelvarn-painter --icons <icon folder> <name>\n");
+                             "       kelvarn-painter --icons <icon folder> <name>\n"
+                             "       kelvarn-painter --icon <size> <file.png>\n");
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
