@@ -33,7 +33,7 @@ const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).le
     // What a first visit fetches, as the page asks for it.
     const fetched = new Set();
     page.on('requestfinished', (r) => fetched.add(new URL(r.url()).pathname));
-    await page.goto(url);
+    await page.goto(url + '?record');
     await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
     await page.waitForLoadState('networkidle');
     let bytes = 0, raw = 0;

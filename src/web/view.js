@@ -18,7 +18,10 @@
   let lastBox = null;       // the box that closed last
 
   // What the game asked of the platform, and the events it ran, as its scenario runner writes
-  // them: for the tests, and for a player's bug report.
+  // them: kept only when asked for (a test, or a player's bug report: the page's address with
+  // ?record), since an open tab would otherwise grow by every tick of a timer.
+  page.recording = window.kelvarnRecord === true ||
+    new URLSearchParams(window.location.search).has('record');
   page.transcript = [];
   page.scriptLines = [];
   page.ready = false;
@@ -274,11 +277,12 @@
     });
   };
 
-  page.note = (line) => page.transcript.push(line);
+  page.note = (line) => { if (page.recording) page.transcript.push(line); };
   // kind 0: an event at the top; 1: one inside another's box; 2: an answer the event at the top
   // takes, which goes before it.
   let eventAt = 0;
   page.script = (line, kind) => {
+    if (!page.recording) return;
     if (kind === 2) {
       page.scriptLines.splice(eventAt++, 0, line);
       return;
@@ -309,9 +313,10 @@
   };
 
   // A key held while the game was busy, carried out in the box or memo that has the focus now.
+  // A button takes no text: a key the game gives it does nothing there.
   page.applyKey = function (name, key) {
     const item = byName.get(name);
-    if (!item || !('value' in item.el)) return '';
+    if (!item || (item.row.kind !== 'edit' && item.row.kind !== 'memo')) return '';
     const el = item.el;
     const s = el.selectionStart, e = el.selectionEnd;
     const memo = item.row.kind === 'memo';
@@ -345,11 +350,23 @@
       e.key === 'Escape';
   }
 
+  // Space held on a focused button: it clicks once, when Space is let go on it, as a desktop
+  // button does; the key-down and its repeats only press it.
+  let spaceOn = null;
+
   function onKeyDown(e) {
     if (boxes.length) { boxKey(e, boxes[boxes.length - 1]); return; }
     if (!layout) return;
     const item = focusedItem();
     const kind = item ? item.row.kind : null;
+    if (kind === 'button' && e.key === ' ') {
+      e.preventDefault();
+      if (!e.repeat && !spaceOn) {
+        spaceOn = { item, shift: +e.shiftKey, ctrl: +e.ctrlKey, alt: +e.altKey };
+        item.el.classList.add('down');
+      }
+      return;
+    }
     const browserKey = e.key === 'F5' || e.key === 'F11' || e.key === 'F12' ||
       ((e.ctrlKey || e.metaKey) && e.key !== 'Tab');
     if (e.key !== 'Tab' && idle && (kind === 'edit' || kind === 'memo')) {
@@ -370,17 +387,39 @@
 
   // A focused button is clicked by the game's keyboard rules, not again by the browser.
   function onKeyUp(e) {
+    if (e.key === ' ' && spaceOn) {
+      const pressed = spaceOn;
+      releaseSpace();
+      e.preventDefault();
+      if (!boxes.length && focusedItem() === pressed.item)
+        push(['key', ' ', 'Space', pressed.shift, pressed.ctrl, pressed.alt]);
+      return;
+    }
     if (boxes.length) return;
     const item = focusedItem();
     if (item && item.row.kind === 'button' && (e.key === ' ' || e.key === 'Enter'))
       e.preventDefault();
   }
+  function releaseSpace() {
+    if (!spaceOn) return;
+    spaceOn.item.el.classList.remove('down');
+    spaceOn = null;
+  }
+  // A button that loses the focus while Space holds it down is let go without a click.
+  document.addEventListener('focusout', (e) => {
+    if (spaceOn && e.target === spaceOn.item.el) releaseSpace();
+  }, true);
 
   document.addEventListener('keydown', onKeyDown, true);
   document.addEventListener('keyup', onKeyUp, true);
-  // A click on the window itself keeps the focus where it is, as on the desktop.
+  // A click on the window itself keeps the focus where it is, as on the desktop; so does a click
+  // outside it (its title bar, the help under it, the page around it), which on the desktop
+  // goes to the window's frame or another program.
   client.addEventListener('mousedown', (e) => {
     if (e.target === client || e.target.closest('.label, .picture')) e.preventDefault();
+  });
+  document.addEventListener('mousedown', (e) => {
+    if (!client.contains(e.target) && !e.target.closest('.backdrop')) e.preventDefault();
   });
 
   // --- Modal boxes ----------------------------------------------------------------------
@@ -534,5 +573,17 @@
       fonts.then(() => removeRunDependency('fonts'));
     }].concat((window.Module && window.Module.preRun) || []),
     printErr: (text) => console.warn(text),
+    // The program did not load or start (a missing or damaged kelvarn.wasm, say), or stopped.
+    onAbort: (what) => {
+      const reason = String(what === undefined ? 'unknown' : what).replace(/^Aborted\((.*)\)$/s, '$1');
+      if (page.ready) {
+        kelvarnFail('The game stopped: ' + reason + '.', 'Reload the page to play again.',
+          'Kelvarn stopped.');
+      } else {
+        kelvarnFail('Its program, kelvarn.wasm, could not be loaded or started: ' + reason + '.',
+          'Reload the page; if that does not help, use a current browser, or tell whoever ' +
+          'runs the site that kelvarn.wasm is missing or damaged.');
+      }
+    },
   });
 })();

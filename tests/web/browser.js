@@ -92,7 +92,7 @@ async function launch(playwright, options = {}, site = { initScripts: [] }) {
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `kelvarn-${engineName}-`));
   const common = { headless: true, viewport: { width: 1024, height: 768 },
-    deviceScaleFactor: options.scale || 1 };
+    deviceScaleFactor: options.scale || 1, javaScriptEnabled: options.javaScriptEnabled !== false };
   const context = engineName === 'chromium'
     ? await playwright.chromium.launchPersistentContext(profile, { ...common,
       executablePath: CHROMIUM,

@@ -98,7 +98,7 @@ const steps = [
 
 runInPage(playwright, site, {}, async (opened, url) => {
   page = opened;
-  await page.goto(url);
+  await page.goto(url + '?record');
   await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
   origin = await page.locator('#client').boundingBox();
   for (const [what, run] of steps) {

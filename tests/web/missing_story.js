@@ -40,7 +40,7 @@ runInPage(playwright, site, {}, async (page, url) => {
   await page.addInitScript(() => {
     window.Module = { preRun: [() => FS.unlink('/story/translation.txt')] };
   });
-  await page.goto(url);
+  await page.goto(url + '?record');
   await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
   const origin = await page.locator('#client').boundingBox();
   const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);

@@ -293,7 +293,7 @@ function replay(lines, transcript) {
 
 runInPage(playwright, site, { scale }, async (opened, url) => {
   page = opened;
-  await page.goto(url);
+  await page.goto(url + '?record');
   await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
   origin = await page.locator('#client').boundingBox();
   // No timer ticks while a pause lasts: a tick that comes due waits for its end.

@@ -1,0 +1,93 @@
+// A page that cannot start says so in its window, within five seconds, naming what failed and
+// what the player can do: the program (kelvarn.wasm) missing, a browser without WebAssembly, the
+// game's script blocked, the page opened from a file, and JavaScript turned off. Each case is a
+// real load in Debian's chromium.
+//
+//   node failed_load.js SITE
+//
+// Exit status 0: every case said so; 1: one did not; 77: skipped (no chromium or playwright-core).
+'use strict';
+
+const path = require('path');
+const { requireOrSkip, serve, launch } = require('./browser');
+
+const playwright = requireOrSkip();
+const [site] = process.argv.slice(2);
+if (!site) {
+  console.error('usage: node failed_load.js SITE');
+  process.exit(2);
+}
+
+// Each case: what it is, how the page is opened, and words the message must hold (the cause
+// and the remedy).
+const cases = [
+  { what: 'kelvarn.wasm is missing (404)',
+    prepare: (page) => page.route('**/kelvarn.wasm', (r) => r.fulfill({ status: 404, body: '' })),
+    says: ['kelvarn.wasm', 'Reload'] },
+  { what: 'kelvarn.wasm is damaged',
+    prepare: (page) => page.route('**/kelvarn.wasm', (r) => r.fulfill({ status: 200,
+      contentType: 'application/wasm', body: Buffer.from('not a program') })),
+    says: ['kelvarn.wasm', 'Reload'] },
+  { what: 'the browser has no WebAssembly',
+    prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }),
+    says: ['WebAssembly', 'current browser'] },
+  { what: 'kelvarn.js is blocked',
+    prepare: (page) => page.route('**/kelvarn.js', (r) => r.abort('blockedbyclient')),
+    says: ['kelvarn.js', 'allow scripts'] },
+  { what: 'view.js is missing',
+    prepare: (page) => page.route('**/view.js', (r) => r.fulfill({ status: 404, body: '' })),
+    says: ['view.js', 'Reload'] },
+  { what: 'the page is opened from a file', file: true,
+    says: ['file', 'http'] },
+  { what: 'JavaScript is off', noScript: true,
+    says: ['JavaScript', 'Turn JavaScript on'] },
+];
+
+function expect(what, ok, detail) {
+  if (!ok) throw new Error(`${what}: ${detail}`);
+  console.log(`ok   ${what}`);
+}
+
+// Opens the page and waits for its message; gives the message's text, how long it took to
+// show, and whether it lies inside the game's window.
+async function open(page, address) {
+  const start = Date.now();
+  await page.goto(address);
+  const message = page.locator('#client .failed').first();
+  await message.waitFor({ state: 'visible', timeout: 5000 });
+  const took = Date.now() - start;
+  const text = (await message.innerText()).replace(/\s+/g, ' ');
+  const box = await message.boundingBox();
+  const window = await page.locator('#client').boundingBox();
+  const inside = box.x >= window.x && box.y >= window.y &&
+    box.x + box.width <= window.x + window.width && box.y + box.height <= window.y + window.height;
+  const loading = await page.locator('#loading:not(.failed)').isVisible().catch(() => false);
+  return { text, took, inside, loading };
+}
+
+(async () => {
+  const { server, url } = await serve(site);
+  let status = 0;
+  for (const c of cases) {
+    console.log(`-- ${c.what}`);
+    const browser = await launch(playwright, { javaScriptEnabled: !c.noScript });
+    try {
+      const page = browser.context.pages()[0] || await browser.context.newPage();
+      if (c.prepare) await c.prepare(page);
+      const address = c.file ? 'file://' + path.resolve(site, 'index.html') : url;
+      const shown = await open(page, address);
+      expect(`the message shows within 5 s (${shown.took} ms)`, shown.took <= 5000, shown.text);
+      for (const words of c.says)
+        expect(`it says "${words}"`, shown.text.includes(words), JSON.stringify(shown.text));
+      expect('it lies in the game\'s window', shown.inside, 'it lies outside');
+      expect('"Loading…" no longer shows', !shown.loading, 'it still shows');
+    } catch (e) {
+      console.log(`FAIL ${c.what}: ${e.message}`);
+      status = 1;
+    } finally {
+      await browser.close();
+    }
+  }
+  server.close();
+  process.exit(status);
+})();
