@@ -90,9 +90,9 @@ async function launch(playwright, options = {}, site = { initScripts: [] }) {
     return { context: browser.context, engine: engineName, version: browser.browser.version,
       display: browser.browser.display, close: browser.close };
   }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `kelvarn-${engineName}-`));
   const common = { headless: true, viewport: { width: 1024, height: 768 },
     deviceScaleFactor: options.scale || 1, javaScriptEnabled: options.javaScriptEnabled !== false };
+  const profile = engineName === 'chromium' ? fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarn-chromium-')) : null;
   const context = engineName === 'chromium'
     ? await playwright.chromium.launchPersistentContext(profile, { ...common,
       executablePath: CHROMIUM,
@@ -106,7 +106,7 @@ async function launch(playwright, options = {}, site = { initScripts: [] }) {
     const owner = context.browser();
     await context.close();
     if (owner) await owner.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, engine: engineName, version: context.browser() ? context.browser().version() : '', close };
 }
