@@ -14,7 +14,6 @@ const { decodePng, encodePng } = require('./png');
 const WEBDRIVER = process.env.WEBKITWEBDRIVER || '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const XVFB = '/usr/bin/Xvfb';
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 // The WebDriver key values of the keys playwright names.
 const KEYS = {
@@ -71,7 +70,10 @@ async function startXvfb() {
   return { display, process: xvfb };
 }
 
+const trace = process.env.KELVARN_TRACE ? (...a) => console.log('webdriver', ...a) : () => {};
+
 function request(port, method, route, body) {
+  trace(method, route, body === undefined ? '' : JSON.stringify(body).slice(0, 120));
   const data = body === undefined ? undefined : JSON.stringify(body);
   return new Promise((resolve, reject) => {
     const req = http.request({ host: '127.0.0.1', port, method, path: route,
@@ -240,7 +242,9 @@ class WebKitPage {
     let buffer = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
     if (options.clip) {
       const image = decodePng(buffer);
-      const c = options.clip;
+      const r = options.ratio || await this.evaluate(() => devicePixelRatio);
+      const c = { x: options.clip.x * r, y: options.clip.y * r, width: options.clip.width * r,
+        height: options.clip.height * r };
       const x0 = Math.max(0, Math.round(c.x)), y0 = Math.max(0, Math.round(c.y));
       const w = Math.min(image.width - x0, Math.round(c.width));
       const h = Math.min(image.height - y0, Math.round(c.height));
@@ -255,13 +259,16 @@ class WebKitPage {
   }
 
   locator(selector) {
-    const element = async () => (await this.command('POST', '/element',
-      { using: 'css selector', value: selector }))[ELEMENT];
     return {
+      // The element as the page shows it: cut from a screenshot of the page. (WebKitWebDriver's
+      // own screenshot of an element leaves out what WebKit composites in layers of its own, such
+      // as the title's large text.)
       screenshot: async (options = {}) => {
-        const buffer = Buffer.from(await this.command('GET', `/element/${await element()}/screenshot`), 'base64');
-        if (options.path) fs.writeFileSync(options.path, buffer);
-        return buffer;
+        const [box, ratio] = await this.evaluate((s) => {
+          const r = document.querySelector(s).getBoundingClientRect();
+          return [{ x: r.x, y: r.y, width: r.width, height: r.height }, devicePixelRatio];
+        }, selector);
+        return this.screenshot({ ...options, clip: box, ratio });
       },
       boundingBox: () => this.evaluate((s) => {
         const r = document.querySelector(s).getBoundingClientRect();
@@ -286,7 +293,7 @@ async function launchWebKit(site, options = {}) {
   const xvfb = await startXvfb();
   const port = await freePort();
   const env = { ...process.env, DISPLAY: xvfb.display, GDK_BACKEND: 'x11',
-    GDK_SCALE: String(options.scale || 1), WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
+    GDK_SCALE: String(options.scale || 1) };
   delete env.WAYLAND_DISPLAY;
   const driver = spawn(WEBDRIVER, [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';

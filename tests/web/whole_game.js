@@ -17,7 +17,7 @@
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { requireOrSkip, runInPage, decodePng, count } = require('./browser');
+const { engine, cdp: hasCdp, requireOrSkip, runInPage, decodePng, count, compareScreens } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site, runner, story, shots] = process.argv.slice(2);
@@ -158,6 +158,13 @@ async function chartFollowsTheRatio() {
   const wanted = (ratio) => Math.round(457 * ratio);
   if (await canvasWidth() !== wanted(scale))
     throw new Error(`the chart's canvas is ${await canvasWidth()} pixels wide at ratio ${scale}`);
+  if (!hasCdp) {
+    // Only chromium's protocol changes the ratio of a running page; Firefox's BiDi sets it for a
+    // new context only, and WebKit keeps it at a zoom (a zoom changes its CSS pixels instead).
+    console.log(`note the chart has a device pixel for each of the screen's at ratio ${scale}; ` +
+      `${engine}'s driver cannot change the ratio of a running page, which chromium's test does`);
+    return;
+  }
   const cdp = await page.context().newCDPSession(page);
   const other = scale === 1 ? 2 : 1;
   // The emulated ratio changes without the events a real zoom sends: the page gets its resize.
