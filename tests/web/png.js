@@ -108,32 +108,43 @@ function encodePng({ width, height, pixels }) {
 }
 
 // How two screens of the same size differ where they should agree: both are cut into blocks of
-// 8 by 8 pixels and a block differs when its mean colours lie more than `limit` (0 to 255) apart.
-// Text drawn by another engine moves its strokes by a pixel or smooths them otherwise, which
-// moves a block's mean a little; a missing or misplaced control, a wrong colour or a picture
-// that is not there moves it far. The rectangles of `skip` (what moves by itself, such as a
-// patrolling guard) are left out. Gives the blocks compared, those that differ and where the
-// first of them lies.
-function compareScreens(a, b, skip = [], limit = 40) {
+// 8 by 8 pixels and a block differs when its mean colours lie more than `limit` (0 to 255) apart,
+// however the second screen's block is moved by a pixel in either direction. Text drawn by
+// another engine moves its strokes by a pixel or smooths them otherwise, and a box centred on a
+// half pixel lands on one side of it or the other, which moves a block's mean a little or not at
+// all once moved back; a missing or misplaced control, a wrong colour or a picture that is not
+// there moves it far. The rectangles of `skip` (what moves by itself, such as a patrolling
+// guard) are left out. Gives the blocks compared, those that differ and where the first lies.
+function compareScreens(a, b, skip = [], limit = 24) {
   if (a.width !== b.width || a.height !== b.height)
     return { compared: 0, differing: -1, first: `the sizes differ: ${a.width}x${a.height}, ${b.width}x${b.height}` };
   const size = 8;
+  const mean = (image, x0, y0) => {
+    const sum = [0, 0, 0];
+    for (let y = y0; y < y0 + size; ++y) {
+      for (let x = x0; x < x0 + size; ++x) {
+        const o = (y * image.width + x) * 3;
+        sum[0] += image.pixels[o];
+        sum[1] += image.pixels[o + 1];
+        sum[2] += image.pixels[o + 2];
+      }
+    }
+    return sum.map((s) => s / (size * size));
+  };
   let compared = 0, differing = 0, first = null;
   for (let by = 0; by + size <= a.height; by += size) {
     for (let bx = 0; bx + size <= a.width; bx += size) {
       if (skip.some(([x, y, w, h]) => bx + size > x && bx < x + w && by + size > y && by < y + h)) continue;
-      const sum = [0, 0, 0, 0, 0, 0];
-      for (let y = by; y < by + size; ++y) {
-        for (let x = bx; x < bx + size; ++x) {
-          const o = (y * a.width + x) * 3;
-          for (let c = 0; c < 3; ++c) {
-            sum[c] += a.pixels[o + c];
-            sum[3 + c] += b.pixels[o + c];
-          }
+      const m = mean(a, bx, by);
+      let d = Infinity;
+      for (let dy = -1; dy <= 1 && d > limit; ++dy) {
+        for (let dx = -1; dx <= 1 && d > limit; ++dx) {
+          const x = bx + dx, y = by + dy;
+          if (x < 0 || y < 0 || x + size > b.width || y + size > b.height) continue;
+          const n = mean(b, x, y);
+          d = Math.min(d, Math.sqrt(((m[0] - n[0]) ** 2 + (m[1] - n[1]) ** 2 + (m[2] - n[2]) ** 2) / 3));
         }
       }
-      const n = size * size;
-      const d = Math.sqrt(((sum[0] - sum[3]) ** 2 + (sum[1] - sum[4]) ** 2 + (sum[2] - sum[5]) ** 2) / 3) / n;
       ++compared;
       if (d > limit) {
         ++differing;

@@ -245,9 +245,10 @@ class WebKitPage {
       const r = options.ratio || await this.evaluate(() => devicePixelRatio);
       const c = { x: options.clip.x * r, y: options.clip.y * r, width: options.clip.width * r,
         height: options.clip.height * r };
-      const x0 = Math.max(0, Math.round(c.x)), y0 = Math.max(0, Math.round(c.y));
-      const w = Math.min(image.width - x0, Math.round(c.width));
-      const h = Math.min(image.height - y0, Math.round(c.height));
+      // The pixels the rectangle touches, as playwright cuts them.
+      const x0 = Math.max(0, Math.floor(c.x)), y0 = Math.max(0, Math.floor(c.y));
+      const w = Math.min(image.width, Math.ceil(c.x + c.width)) - x0;
+      const h = Math.min(image.height, Math.ceil(c.y + c.height)) - y0;
       const pixels = Buffer.alloc(w * h * 3);
       for (let y = 0; y < h; ++y)
         image.pixels.copy(pixels, y * w * 3, ((y0 + y) * image.width + x0) * 3,

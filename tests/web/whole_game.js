@@ -1,17 +1,20 @@
-// Plays one whole game in the web page, in Debian's chromium, with real key and mouse events:
+// Plays one whole game in the web page, in the engine KELVARN_ENGINE names (browser.js: chromium,
+// firefox or webkit), with real key and mouse events:
 // the title, the codename, the briefing, the flight, both maps on routes that no guard watches,
 // three wrong codes at door 1, both doors, the cube puzzle, the password, the plan, the
 // thank-you and "Play again". It checks each screen by its pixels, as scripts/screenshots.sh
 // does on the desktop, and saves it into the screenshots folder. Then the events the page ran
 // are played again by the desktop's scenario runner, and what the game asked of its platform
-// (pauses, boxes, answers, errors) must be the same, line for line.
+// (pauses, boxes, answers, errors) must be the same, line for line. In Firefox and WebKit each
+// screen must also look as chromium's of the same name (docs/screenshots/web/chromium/, or the
+// folder REFERENCE_SCREENS names).
 //
 //   node whole_game.js SITE RUNNER STORY [SCREENSHOTS]
 //
 // SITE is the built page (build-web/), RUNNER the desktop's kelvarn-script, STORY the story
 // folder the page embeds (data/). Environment: SCALE, the device pixel ratio (default 1).
-// Exit status 0: the game played through; 1: it did not; 77: skipped (no chromium or
-// playwright-core).
+// Exit status 0: the game played through; 1: it did not; 77: skipped (the engine or
+// playwright-core is not installed).
 'use strict';
 
 const { spawnSync } = require('child_process');
@@ -34,6 +37,42 @@ const floor = [150, 150, 150], red = [200, 30, 30], sky = [20, 30, 70];
 
 let page, origin;
 
+// Another engine's screens are compared with chromium's of the same names, where the engines
+// should agree: the whole window but what moves by itself (the helicopter and the captions of
+// the flight, the patrol's row on the maps) and the memos' text, which each engine spaces by its
+// own line height for the font (Firefox's is a pixel taller, as the desktop's is, and wraps the
+// cube puzzle otherwise), and a box's text field, which has the browser's own focus ring
+// (chromium's is black, Firefox's and WebKit's blue). Text rendering differs a little from engine to engine; a block of 8 by
+// 8 pixels counts as differing only when its mean colour is far from chromium's (png.js), and
+// up to 1 in 100 may.
+const reference = process.env.REFERENCE_SCREENS ||
+  path.join(__dirname, '..', '..', 'docs', 'screenshots', 'web', 'chromium');
+const moving = {
+  '05-flight': [[0, 0, 686, 64], [0, 392, 686, 32]],
+  '06-outdoor-map': [[0, 0, 686, 44]],
+  '08-indoor-map': [[0, 0, 686, 44]],
+};
+const compared = [];
+
+async function compareWithChromium(name, image) {
+  const file = path.join(reference, name + '.png');
+  if (engine === 'chromium' || scale !== 1 || !fs.existsSync(file)) return;
+  const ownDrawn = await page.evaluate(() => {
+    const client = document.querySelector('#client').getBoundingClientRect();
+    return [...document.querySelectorAll('#client textarea, .box input')].filter((m) => m.offsetParent)
+      .map((m) => m.getBoundingClientRect())
+      .map((r) => [r.x - client.x - 4, r.y - client.y - 4, r.width + 8, r.height + 8]);
+  });
+  const result = compareScreens(decodePng(fs.readFileSync(file)), image,
+    [...(moving[name] || []), ...ownDrawn]);
+  const allowed = Math.floor(result.compared / 100);
+  if (result.differing < 0 || result.differing > allowed) {
+    throw new Error(`${name} differs from chromium's (${file}): ${result.first}, ` +
+      `${result.differing} of ${result.compared} blocks, at most ${allowed} may`);
+  }
+  compared.push(`${name} ${result.differing}`);
+}
+
 async function shot() {
   return decodePng(await page.locator('#client').screenshot());
 }
@@ -54,6 +93,7 @@ async function screen(name, seconds, ...checks) {
     if (!failed) {
       if (name !== '-') {
         fs.writeFileSync(path.join(out, name + '.png'), buffer);
+        await compareWithChromium(name, image);
         console.log('ok   ' + name);
       }
       return;
@@ -323,5 +363,8 @@ runInPage(playwright, site, { scale }, async (opened, url) => {
   const { lines, transcript } = await page.evaluate(() => ({ lines: kelvarnPage.scriptLines,
     transcript: kelvarnPage.transcript }));
   replay(lines, transcript);
+  if (compared.length) {
+    console.log(`ok   the screens look as chromium's (blocks that differ: ${compared.join(', ')})`);
+  }
   console.log(`Every screen appeared; the screenshots are in ${out}`);
 });
