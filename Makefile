@@ -16,7 +16,8 @@
 #             and configures the default preset (one to two minutes)
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
 #            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
-#            make screenshots-web plays a whole game in chromium into docs/screenshots/web/
+#            make screenshots-web plays a whole game in chromium, Firefox and WebKit into
+#            docs/screenshots/web/ENGINE/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
 #            the web page's, in chromium), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
@@ -81,11 +82,15 @@ web: deps
 	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build --preset web -j2
 
-# The whole game in the page, in Debian's chromium; its screens go into docs/screenshots/web/.
+# The whole game in the page, in each engine; its screens go into docs/screenshots/web/ENGINE/.
+# Chromium's come first: the other engines' are compared with them.
+ENGINES ?= chromium firefox webkit
 screenshots-web: web
 	cmake --build --preset $(PRESET) --target kelvarn-script
-	$(WEB_ENV) node tests/web/whole_game.js build-web $(BUILD)/tools/script/kelvarn-script data \
-	  docs/screenshots/web
+	for engine in $(ENGINES); do \
+	  $(WEB_ENV) KELVARN_ENGINE=$$engine node tests/web/whole_game.js build-web \
+	    $(BUILD)/tools/script/kelvarn-script data docs/screenshots/web/$$engine || exit 1; \
+	done
 
 serve-web: web
 	@echo "Kelvarn is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"

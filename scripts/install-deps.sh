@@ -18,8 +18,10 @@ packages=(
   # Qt's Wayland platform
   sway wtype qt6-wayland
   # the web page (make web) and its browser tests: the compiler, the page's font, node with npm
-  # for playwright-core (tests/web/vendor/, tests/web/package-lock.json) and the browser it drives
-  emscripten fonts-liberation2 nodejs chromium
+  # for playwright-core (tests/web/vendor/, tests/web/package-lock.json) and the three engines
+  # the tests play it in: chromium, Firefox ESR (driven over WebDriver BiDi, which it speaks
+  # itself) and WebKitGTK's MiniBrowser with its WebDriver (under Xvfb, above; xdotool too)
+  emscripten fonts-liberation2 nodejs chromium firefox-esr webkit2gtk-driver
 )
 # Debian's npm, unless an npm came with another node (NodeSource's has its own, and Debian's
 # would not install beside it).

@@ -57,11 +57,26 @@ const types = {
 
 // Serves the folder as static files, as any web server would; gives the server and its URL. The
 // scripts put into `initScripts` go first into the head of every page it serves, before the
-// page's own: how WebKit's driver, which has no init scripts of its own, runs them.
+// page's own, and `routes` answer the requests they match instead of the folder: how WebKit's
+// driver, which has neither init scripts nor routes of its own, runs them.
+let served = null;
 async function serve(root) {
   root = path.resolve(root);
-  const initScripts = [];
+  const initScripts = [], routes = [];
   const server = http.createServer((request, response) => {
+    const address = `http://${request.headers.host}${request.url}`;
+    const route = routes.find((r) => r.test.test(address));
+    if (route) {
+      route.handler({
+        fulfill: async ({ status = 200, body = '', contentType } = {}) => {
+          response.writeHead(status, contentType ? { 'Content-Type': contentType } : {});
+          response.end(body);
+        },
+        abort: async () => { request.socket.destroy(); },
+        request: () => ({ url: () => address }),
+      });
+      return;
+    }
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
@@ -77,15 +92,17 @@ async function serve(root) {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/`, initScripts };
+  served = { server, url: `http://127.0.0.1:${server.address().port}/`, initScripts, routes };
+  return served;
 }
 
 // The engine's browser with a fresh profile that goes when the test ends, and a viewport of
 // 1024 by 768 at the device pixel ratio `options.scale`: gives its context (whose pages() has the
 // page to test), its engine's name and version, and close(). `site`, what serve() gave, is where
-// WebKit's init scripts go.
-async function launch(playwright, options = {}, site = { initScripts: [] }) {
+// WebKit's init scripts and routes go (the site served last when not given).
+async function launch(playwright, options = {}, site = served) {
   if (engineName === 'webkit') {
+    if (!site) throw new Error('WebKit needs the page served first (serve())');
     const browser = await webdriver.launchWebKit(site, options);
     return { context: browser.context, engine: engineName, version: browser.browser.version,
       display: browser.browser.display, close: browser.close };
@@ -99,9 +116,12 @@ async function launch(playwright, options = {}, site = { initScripts: [] }) {
       args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--no-first-run'] })
     // Firefox over WebDriver BiDi, which it speaks itself: playwright's channel moz-firefox.
-    // (Its persistent context waits for a page that never comes; a context of its own does not.)
+    // (Its persistent context waits for a page that never comes; a context of its own does not.
+    // BiDi cannot turn JavaScript off for a context: the browser's own setting does.)
     : await (await playwright.firefox.launch({ headless: true, channel: 'moz-firefox',
-      executablePath: FIREFOX })).newContext(common);
+      executablePath: FIREFOX,
+      firefoxUserPrefs: options.javaScriptEnabled === false ? { 'javascript.enabled': false } : {},
+    })).newContext(common);
   const close = async () => {
     const owner = context.browser();
     await context.close();

@@ -112,11 +112,12 @@ const ERROR_RECORDER = `(() => {
 })();`;
 
 // Evaluates the function's source with its argument in the page, awaits its value and hands it
-// back with the errors the page had since the last call.
+// back with the errors the page had since the last call. The value comes as JSON text, which
+// keeps its objects' keys in their order (WebKitWebDriver's own answer does not).
 const EVALUATE = `const [source, arg, done] = arguments;
 const errors = () => (window.__kelvarnErrors || []).splice(0);
 Promise.resolve().then(() => (0, eval)('(' + source + ')')(arg))
-  .then((value) => done({ value: value === undefined ? null : value, errors: errors() }),
+  .then((value) => done({ json: value === undefined ? 'null' : JSON.stringify(value), errors: errors() }),
     (e) => done({ thrown: String(e && e.stack || e), errors: errors() }));`;
 
 // Polls the function in the page until it gives a truthy value, or gives up after `timeout` ms.
@@ -133,6 +134,11 @@ const poll = async () => {
   else next(poll);
 };
 poll();`;
+
+const visible = (s) => {
+  const el = document.querySelector(s);
+  return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+};
 
 class WebKitPage {
   constructor(browser) {
@@ -206,12 +212,12 @@ class WebKitPage {
       { script: EVALUATE, args: [source, arg === undefined ? null : arg] });
     this.report(result.errors);
     if (result.thrown) throw new Error(`in the page: ${result.thrown}`);
-    return result.value;
+    return JSON.parse(result.json);
   }
 
   async waitForFunction(fn, arg, options = {}) {
     const timeout = options.timeout || 30000;
-    const source = typeof fn === 'function' ? fn.toString() : `() => (${fn})`;
+    const source = typeof fn === 'function' ? fn.toString() : fn;
     const result = await this.command('POST', '/execute/async', { script: WAIT,
       args: [source, arg === undefined ? null : arg, options.polling || 'raf', timeout] });
     this.report(result.errors);
@@ -221,10 +227,7 @@ class WebKitPage {
   }
 
   waitForSelector(selector, options = {}) {
-    return this.waitForFunction((s) => {
-      const el = document.querySelector(s);
-      return !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
-    }, selector, options);
+    return this.waitForFunction(visible, selector, options);
   }
 
   waitForTimeout(ms) {
@@ -279,7 +282,24 @@ class WebKitPage {
         const box = await this.locator(selector).boundingBox();
         await this.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
       },
+      // The first element the selector finds is the one all of these use.
+      first: () => this.locator(selector),
+      isVisible: () => this.evaluate(visible, selector),
+      innerText: () => this.evaluate((s) => document.querySelector(s).innerText, selector),
+      textContent: () => this.evaluate((s) => document.querySelector(s).textContent, selector),
+      waitFor: async (options = {}) => {
+        const wanted = (options.state || 'visible') === 'visible';
+        await this.waitForFunction(`(s) => (${visible})(s) === ${wanted}`, selector, options);
+      },
     };
+  }
+
+  // A request of the test server's that the test answers itself: route.fulfill({ status, body,
+  // contentType }), or route.abort(), which breaks the connection as a blocked request fails.
+  async route(pattern, handler) {
+    const glob = pattern.replace(/[.+^${}()|[\]\\]/g, '\\$&').replace(/\*\*/g, '\u0000')
+      .replace(/\*/g, '[^/]*').replace(/\u0000/g, '.*').replace(/\?/g, '.');
+    this.browser.site.routes.push({ test: new RegExp(`^${glob}$`), handler });
   }
 
   context() {
@@ -317,7 +337,8 @@ async function launchWebKit(site, options = {}) {
       await sleep(100);
     }
     const session = await request(port, 'POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } });
+      'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation',
+        ...(options.javaScriptEnabled === false ? ['--enable-javascript=false'] : [])] } } } });
     const id = session.sessionId;
     const browser = {
       site, display: xvfb.display, version: session.capabilities.browserVersion,
@@ -334,9 +355,12 @@ async function launchWebKit(site, options = {}) {
       newCDPSession: () => { throw new Error('WebKit has no Chrome DevTools Protocol'); },
     };
     site.initScripts.unshift(ERROR_RECORDER);
+    // What this page put into the test server goes with it, as a page's own would.
     const close = async () => {
       await request(port, 'DELETE', `/session/${id}`).catch(() => {});
       await stop();
+      site.initScripts.length = 0;
+      site.routes.length = 0;
     };
     return { context: browser.context, page, browser, close };
   } catch (e) {
