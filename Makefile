@@ -17,7 +17,7 @@
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
 #            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
 #            make screenshots-web plays a whole game in chromium, Firefox and WebKit into
-#            docs/screenshots/web/ENGINE/
+#            docs/screenshots/web/ENGINE/, and one by touch on a phone into docs/screenshots/phone/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
 #            the web page's, in chromium), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
@@ -91,6 +91,7 @@ screenshots-web: web
 	  $(WEB_ENV) KELVARN_ENGINE=$$engine node tests/web/whole_game.js build-web \
 	    $(BUILD)/tools/script/kelvarn-script data docs/screenshots/web/$$engine || exit 1; \
 	done
+	$(WEB_ENV) node tests/web/touch_game.js build-web docs/screenshots/phone
 
 serve-web: web
 	@echo "Kelvarn is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"

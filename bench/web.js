@@ -12,7 +12,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { requireOrSkip, serve, launch } = require('../tests/web/browser');
+const { requireOrSkip, serve, launch, clientPoints } = require('../tests/web/browser');
 
 const playwright = requireOrSkip();
 const [site, desktop, desktopStart] = process.argv.slice(2);
@@ -96,8 +96,8 @@ const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).le
         if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
       }).observe(map, { attributes: true });
     });
-    const origin = await page.locator('#client').boundingBox();
-    const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+    const at = await clientPoints(page);
+    const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
     await page.keyboard.press('Enter');
     await page.keyboard.press('Tab');
     await page.keyboard.type('Bench');

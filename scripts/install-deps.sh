@@ -46,15 +46,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
-# playwright-core for the browser tests: the package as npm's registry publishes it, kept in
-# tests/web/vendor/ and pinned by its hash in the committed lockfile, so npm installs it without
-# a network; it downloads no browser (it drives Debian's chromium).
+# playwright-core and axe-core for the browser tests: the packages as npm's registry publishes
+# them, kept in tests/web/vendor/ and pinned by their hashes in the committed lockfile, so npm
+# installs them without a network; they download no browser (playwright-core drives Debian's
+# chromium; axe-core is the accessibility rules, run inside the page).
 web_test_modules() {
   local dir
   dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-  if [ -f "$dir/package-lock.json" ] && [ ! -d "$dir/node_modules/playwright-core" ] &&
-    command -v npm >/dev/null; then
-    echo "Installing playwright-core into tests/web/node_modules (npm ci)"
+  if [ -f "$dir/package-lock.json" ] && command -v npm >/dev/null &&
+    { [ ! -d "$dir/node_modules/playwright-core" ] || [ ! -d "$dir/node_modules/axe-core" ]; }; then
+    echo "Installing playwright-core and axe-core into tests/web/node_modules (npm ci)"
     (cd "$dir" &&
       PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --offline --no-audit --no-fund --loglevel=error)
   fi

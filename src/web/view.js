@@ -43,6 +43,7 @@
     client.style.height = layout.clientHeight + 'px';
     client.textContent = '';
     rows.forEach((row, index) => build(row, index));
+    fit();
   };
 
   function build(row, index) {
@@ -139,6 +140,27 @@
     client.append(el);
   }
 
+  // What a player who cannot see the screen hears: every text the game shows as it appears, in
+  // its order, read out by a live region of the page (a caption, a prompt, each line revealed,
+  // the computed password, "access denied"). The boxes are dialogs, read when they open.
+  const spoken = document.createElement('div');
+  spoken.id = 'spoken';
+  spoken.className = 'spoken';
+  spoken.setAttribute('aria-live', 'polite');
+  spoken.setAttribute('aria-atomic', 'false');
+  document.body.append(spoken);
+  page.spoken = [];
+  function announce(text) {
+    if (!/\S/.test(text)) return;
+    if (page.recording) page.spoken.push(text);
+    const line = document.createElement('p');
+    line.textContent = text;
+    spoken.append(line);
+    // The region keeps only what is recent: a listener has heard the rest.
+    while (spoken.childNodes.length > 40) spoken.firstChild.remove();
+  }
+  page.announce = announce;
+
   page.render = function (json) {
     const state = JSON.parse(json);
     state.controls.forEach((s, index) => draw(byName.get(rows[index].name), s));
@@ -151,6 +173,9 @@
 
   function draw(item, s) {
     const { row, el } = item;
+    const wasShown = item.shown;
+    if (row.kind === 'label' && s.v && s.c !== '' && (!item.shown || s.c !== item.caption))
+      announce(s.c);
     if (item.shown !== s.v) {
       el.style.display = s.v ? '' : 'none';
       item.shown = s.v;
@@ -179,18 +204,41 @@
         // A text the game sets is written to the box; what the player types stays.
         if (s.x !== item.gameText) {
           item.gameText = s.x;
-          if (el.value !== s.x) el.value = s.x;
+          if (el.value !== s.x) {
+            el.value = s.x;
+            // A text the game writes into a box is news; what the player typed is not.
+            if (s.v && item.drawn) announce(s.x);
+          }
         }
+        item.drawn = true;
         break;
       case 'memo':
         el.style.height = s.h + 'px';
         drawMemo(item, s);
+        // Its lines are read as they come, and those it holds when it shows.
+        if (item.spokenClears !== s.k || s.lines.length < item.spokenLines) {
+          item.spokenClears = s.k;
+          item.spokenLines = 0;
+        }
+        if (s.v) {
+          for (let i = item.spokenLines; i < s.lines.length; ++i) announce(s.lines[i]);
+          item.spokenLines = s.lines.length;
+        }
         break;
       case 'chart': {
         // Drawn while it shows, whenever its data or the device pixel ratio changed since.
         const key = JSON.stringify([s.title, s.points]);
         item.chartData = s;
-        if (s.v && (key !== item.chartKey || item.chartDrawn !== (window.devicePixelRatio || 1))) {
+        if (key !== item.described) {
+          // Named by its title, its bars read out in its description, as on the desktop.
+          item.described = key;
+          el.setAttribute('aria-label', s.title.join(' ') || row.accessibleName);
+          el.setAttribute('aria-description', s.points.length ? s.points.map((p) =>
+            `${p[0]}: ${p[1]}`).join(', ') : row.accessibleDescription);
+        }
+        if (s.v && !wasShown && s.points.length)
+          announce(`${el.getAttribute('aria-label')}: ${el.getAttribute('aria-description')}`);
+        if (s.v && (key !== item.chartKey || item.chartDrawn !== pixelRatio())) {
           item.chartKey = key;
           drawChart(item);
         }
@@ -220,18 +268,22 @@
     }
   }
 
+  // Device pixels to one of the window's own: the screen's ratio times the window's scale.
+  const pixelRatio = () => (window.devicePixelRatio || 1) * scale;
+
   function drawChart(item) {
     const row = item.row;
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = pixelRatio();
     kelvarnChart.draw(item.chart, row.width, row.height, ratio, item.chartData.title,
       item.chartData.points);
     item.chartDrawn = ratio;
   }
 
-  // Crisp at every zoom and device pixel ratio: the chart is drawn again at the new ratio.
+  // Crisp at every zoom, size and device pixel ratio: the chart is drawn again at the new ratio.
   function ratioChanged() {
+    fit();
     const item = byName.get('Chart1');
-    if (item && item.shown && item.chartDrawn !== (window.devicePixelRatio || 1)) drawChart(item);
+    if (item && item.shown && item.chartDrawn !== pixelRatio()) drawChart(item);
     watchRatio();
   }
   let ratioQuery = null;
@@ -240,8 +292,159 @@
     ratioQuery = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
     ratioQuery.addEventListener('change', ratioChanged);
   }
-  watchRatio();
   window.addEventListener('resize', ratioChanged);
+  window.addEventListener('orientationchange', ratioChanged);
+
+  // --- Fitting the screen -----------------------------------------------------------------
+
+  // The window, its frame included, is shown at the largest size that fits the viewport, keeping
+  // its shape, centred: on a phone the touch keys take the room below it (upright) or beside it
+  // (on its side), on a computer the help goes under it. Text is laid out at the shown size, so
+  // it stays sharp; the chart is drawn again at it.
+  const stage = document.getElementById('stage');
+  const fitBox = document.getElementById('fit');
+  const frame = document.getElementById('frame');
+  const help = document.getElementById('help');
+  const touchKeys = document.getElementById('touch');
+  const coarse = window.matchMedia('(pointer: coarse)');
+  let scale = 1;
+  const gap = 8, margin = 8;
+
+  function fit() {
+    const touch = coarse.matches;
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    const sideways = touch && width > height;
+    stage.classList.toggle('touch', touch);
+    document.body.classList.toggle('touch-boxes', touch);
+    stage.classList.toggle('sideways', sideways);
+    touchKeys.hidden = !touch;
+    help.hidden = touch;
+    const naturalWidth = frame.offsetWidth, naturalHeight = frame.offsetHeight;
+    let roomWidth = width - 2 * margin, roomHeight = height - 2 * margin;
+    if (touch && sideways) roomWidth -= touchKeys.offsetWidth + gap;
+    else if (touch) roomHeight -= touchKeys.offsetHeight + gap;
+    let s = Math.min(roomWidth / naturalWidth, roomHeight / naturalHeight);
+    if (!touch) {
+      // The help wraps to the window's width: its height is known once that is.
+      help.style.width = Math.floor(naturalWidth * s) + 'px';
+      s = Math.min(roomWidth / naturalWidth, (roomHeight - help.offsetHeight - gap) / naturalHeight);
+      help.style.width = Math.floor(naturalWidth * s) + 'px';
+    }
+    scale = Math.max(0.05, s);
+    page.scale = scale;
+    frame.style.transform = `scale(${scale})`;
+    fitBox.style.width = naturalWidth * scale + 'px';
+    fitBox.style.height = naturalHeight * scale + 'px';
+  }
+  // --- Touch ------------------------------------------------------------------------------
+
+  // On a touch screen with no keyboard, keys of its own beside the window: the four arrows (held,
+  // one step and then the keyboard's repeat), Enter, Space and Tab. They act as the keys do,
+  // where the focus is, and never take the focus themselves.
+  const repeatDelay = 500, repeatEvery = 33;
+  const padKeys = [
+    ['ArrowUp', 'ArrowUp', '\u2191', 'Up', 'up'], ['ArrowLeft', 'ArrowLeft', '\u2190', 'Left', 'left'],
+    ['ArrowRight', 'ArrowRight', '\u2192', 'Right', 'right'],
+    ['ArrowDown', 'ArrowDown', '\u2193', 'Down', 'down'],
+    ['Enter', 'Enter', 'Enter', 'Enter', 'enter'], [' ', 'Space', 'Space', 'Space', 'space'],
+    ['Tab', 'Tab', 'Tab', 'Tab', 'tab']];
+  for (const [key, code, text, name, place] of padKeys) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.className = 'key at-' + place;
+    b.textContent = text;
+    b.dataset.key = key;
+    b.setAttribute('aria-label', name);
+    let repeat = null;
+    const release = () => {
+      if (repeat) { clearTimeout(repeat); repeat = null; }
+      b.classList.remove('down');
+      padUp(key);
+    };
+    const press = (e) => {
+      e.preventDefault();
+      if (b.classList.contains('down')) return;
+      b.classList.add('down');
+      padDown(key, code);
+      if (key.startsWith('Arrow')) {
+        const again = () => { padDown(key, code); repeat = setTimeout(again, repeatEvery); };
+        repeat = setTimeout(again, repeatDelay);
+      }
+    };
+    b.addEventListener('touchstart', press, { passive: false });
+    b.addEventListener('touchend', (e) => { e.preventDefault(); release(); });
+    b.addEventListener('touchcancel', release);
+    b.addEventListener('mousedown', press);
+    b.addEventListener('mouseup', release);
+    b.addEventListener('mouseleave', () => { if (b.classList.contains('down')) release(); });
+    touchKeys.append(b);
+  }
+
+  // A key of the touch keys goes where a keyboard's would: into the open box, or to the game.
+  function padDown(key, code) {
+    if (boxes.length) {
+      boxKey({ key, shiftKey: false, target: document.activeElement, preventDefault() {} },
+        boxes[boxes.length - 1]);
+      return;
+    }
+    if (!layout) return;
+    const item = focusedItem();
+    if (key === ' ' && item && item.row.kind === 'button') {
+      // Clicks when let go, as Space on a button does.
+      spaceOn = { item, shift: 0, ctrl: 0, alt: 0 };
+      item.el.classList.add('down');
+      return;
+    }
+    push(['key', key, code, 0, 0, 0]);
+  }
+  function padUp(key) {
+    if (key !== ' ' || !spaceOn) return;
+    const pressed = spaceOn;
+    releaseSpace();
+    if (!boxes.length && focusedItem() === pressed.item)
+      push(['key', ' ', 'Space', pressed.shift, pressed.ctrl, pressed.alt]);
+  }
+
+  // A tap reaches the control nearest to it within a finger's reach: every control a player
+  // touches is at least 44 CSS pixels each way where it is touched, however small the window
+  // shows it; where two reaches meet, the nearer control has the tap.
+  const reach = 44;
+  function touchTarget(x, y) {
+    let best = null, bestDistance = Infinity;
+    for (const item of byName.values()) {
+      const kind = item.row.kind;
+      if (!item.shown || (kind !== 'button' && kind !== 'edit' && kind !== 'memo')) continue;
+      const r = item.el.getBoundingClientRect();
+      const padX = Math.max(0, (reach - r.width) / 2), padY = Math.max(0, (reach - r.height) / 2);
+      if (x < r.left - padX || x > r.right + padX || y < r.top - padY || y > r.bottom + padY)
+        continue;
+      const dx = Math.max(r.left - x, 0, x - r.right), dy = Math.max(r.top - y, 0, y - r.bottom);
+      const distance = dx * dx + dy * dy;
+      if (distance < bestDistance) { best = item; bestDistance = distance; }
+    }
+    return best;
+  }
+  page.touchTarget = (x, y) => { const item = touchTarget(x, y); return item ? item.row.name : ''; };
+  client.addEventListener('click', (e) => {
+    if (!coarse.matches || boxes.length) return;
+    const hit = e.target.closest('[data-name]');
+    if (hit && hit.tagName !== 'DIV') return; // on the control itself
+    const item = touchTarget(e.clientX, e.clientY);
+    if (!item) return;
+    if (item.row.kind === 'button') {
+      push(['click', item.row.name]);
+    } else if (idle) {
+      item.el.focus({ preventScroll: true }); // in the tap itself, so the phone's keyboard opens
+    } else {
+      push(['focus', item.row.name]);
+    }
+  });
+
+  coarse.addEventListener('change', ratioChanged);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', ratioChanged);
+  fit();
+  watchRatio();
 
   // --- The game's waits -------------------------------------------------------------------
 
@@ -547,22 +750,24 @@
       if (timeout >= 0) timer = setTimeout(() => { box.waiter = null; resolve(0); }, timeout);
     });
   };
+  // Where the page has room, where the window's client area lies and how large the open box is,
+  // in the window's own units: the window is shown `scale` times its size, the boxes at theirs.
   page.geometry = function () {
     const box = boxes[boxes.length - 1];
     const dialog = box ? box.el.firstChild.getBoundingClientRect() : { width: 0, height: 0 };
     const at = client.getBoundingClientRect();
-    return { viewportWidth: document.documentElement.clientWidth,
-      viewportHeight: document.documentElement.clientHeight,
-      clientLeft: Math.round(at.left), clientTop: Math.round(at.top),
-      boxWidth: Math.ceil(dialog.width), boxHeight: Math.ceil(dialog.height) };
+    return { viewportWidth: Math.floor(document.documentElement.clientWidth / scale),
+      viewportHeight: Math.floor(document.documentElement.clientHeight / scale),
+      clientLeft: Math.round(at.left / scale), clientTop: Math.round(at.top / scale),
+      boxWidth: Math.ceil(dialog.width / scale), boxHeight: Math.ceil(dialog.height / scale) };
   };
   page.moveBox = function (left, top) {
     const box = boxes[boxes.length - 1];
     if (!box) return;
     box.el.classList.add('placed');
     const dialog = box.el.firstChild;
-    dialog.style.left = left + 'px';
-    dialog.style.top = top + 'px';
+    dialog.style.left = Math.round(left * scale) + 'px';
+    dialog.style.top = Math.round(top * scale) + 'px';
   };
   page.boxAccepted = () => (lastBox ? lastBox.accepted : false);
   page.boxText = () => (lastBox ? lastBox.text : '');

@@ -97,7 +97,8 @@ async function serve(root) {
 }
 
 // The engine's browser with a fresh profile that goes when the test ends, and a viewport of
-// 1024 by 768 at the device pixel ratio `options.scale`: gives its context (whose pages() has the
+// 1024 by 768 (or options.viewport) at the device pixel ratio `options.scale`, a touch screen
+// with options.touch or options.mobile: gives its context (whose pages() has the
 // page to test), its engine's name and version, and close(). `site`, what serve() gave, is where
 // WebKit's init scripts and routes go (the site served last when not given).
 async function launch(playwright, options = {}, site = served) {
@@ -107,8 +108,9 @@ async function launch(playwright, options = {}, site = served) {
     return { context: browser.context, engine: engineName, version: browser.browser.version,
       display: browser.browser.display, close: browser.close };
   }
-  const common = { headless: true, viewport: { width: 1024, height: 768 },
-    deviceScaleFactor: options.scale || 1, javaScriptEnabled: options.javaScriptEnabled !== false };
+  const common = { headless: true, viewport: options.viewport || { width: 1024, height: 768 },
+    deviceScaleFactor: options.scale || 1, javaScriptEnabled: options.javaScriptEnabled !== false,
+    isMobile: options.mobile === true, hasTouch: options.touch === true || options.mobile === true };
   const profile = engineName === 'chromium' ? fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarn-chromium-')) : null;
   const context = engineName === 'chromium'
     ? await playwright.chromium.launchPersistentContext(profile, { ...common,
@@ -158,5 +160,13 @@ async function runInPage(playwright, site, options, test) {
   process.exit(status);
 }
 
+// Where a point of the window's client area (in the window's own units) lies on the page: the
+// page shows the window scaled to fit its viewport.
+async function clientPoints(page) {
+  const box = await page.locator('#client').boundingBox();
+  const scale = await page.evaluate(() => kelvarnPage.scale);
+  return (x, y) => ({ x: box.x + x * scale, y: box.y + y * scale });
+}
+
 module.exports = { engine: engineName, engines, cdp: engine.cdp, requireOrSkip, serve, launch,
-  runInPage, decodePng, encodePng, count, compareScreens };
+  runInPage, decodePng, encodePng, count, compareScreens, clientPoints };

@@ -9,7 +9,7 @@
 // Exit status 0: as it should be; 1: not; 77: skipped (no chromium or playwright-core).
 'use strict';
 
-const { requireOrSkip, runInPage } = require('./browser');
+const { requireOrSkip, runInPage, clientPoints } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site] = process.argv.slice(2);
@@ -18,8 +18,8 @@ if (!site) {
   process.exit(2);
 }
 
-let page, origin;
-const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+let page, at;
+const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
 const focused = () => page.evaluate(() => kelvarnPage.focused());
 const shown = (name) => page.evaluate((n) =>
   document.querySelector(`[data-name="${n}"]`).style.display !== 'none', name);
@@ -51,6 +51,14 @@ const steps = [
     await page.keyboard.press('Tab');
     await settled();
     expect('Tab puts the focus into the codename box', await focused(), 'edtentername');
+  }],
+  ['A click on the title bar, the help under the window or the page around it keeps the focus', async () => {
+    for (const [where, at] of await outside()) {
+      await page.mouse.click(at.x, at.y);
+      await settled();
+      expect(`after a click on ${where} the codename box keeps the focus`, await focused(),
+        'edtentername');
+    }
   }],
   ['Enter in the codename box: the box hides and the window has the focus again', async () => {
     const before = await lines();
@@ -94,13 +102,58 @@ const steps = [
     expect('the memo took the character', await page.evaluate(() =>
       document.querySelector('[data-name="MemoCoded"]').value.includes('x')), true);
   }],
+  ['A click outside the window leaves the focus on the window itself, too', async () => {
+    await page.evaluate(() => kelvarnPage.focus(''));
+    await settled();
+    for (const [where, at] of await outside()) {
+      await page.mouse.click(at.x, at.y);
+      await settled();
+      expect(`after a click on ${where} the window keeps the focus`, await focused(), '');
+    }
+  }],
+  ['Space held on a button clicks it once, when it is let go', async () => {
+    await page.keyboard.press('Tab');
+    await settled();
+    const button = await focused();
+    expect('Tab puts the focus on a button', button.startsWith('btn'), true);
+    const before = await lines();
+    // The first key-down and two of the keyboard's repeats.
+    for (let i = 0; i < 3; ++i) await page.keyboard.down(' ');
+    await settled();
+    expect('no click while Space is held', await newLines(before), []);
+    await page.keyboard.up(' ');
+    await settled();
+    expect('one click when Space is let go', await newLines(before), [`click ${button}`]);
+  }],
+  ['Space let go after the focus left the button clicks nothing', async () => {
+    await settled();
+    const button = await focused();
+    const before = await lines();
+    await page.keyboard.down(' ');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up(' ');
+    await settled();
+    expect('the focus moved on', (await focused()) !== button, true);
+    expect('no click', (await newLines(before)).filter((l) => l.startsWith('click')), []);
+  }],
 ];
+
+// Places outside the game's client area: the window's title bar, the help under the window and
+// the page's margin beside it.
+async function outside() {
+  const title = await page.locator('#titlebar').boundingBox();
+  const help = await page.locator('#help').boundingBox();
+  const frame = await page.locator('#frame').boundingBox();
+  return [['the title bar', { x: title.x + 200, y: title.y + title.height / 2 }],
+    ['the help text', { x: help.x + 20, y: help.y + help.height / 2 }],
+    ['the page margin', { x: Math.max(2, frame.x / 2), y: frame.y + 100 }]];
+}
 
 runInPage(playwright, site, {}, async (opened, url) => {
   page = opened;
   await page.goto(url + '?record');
   await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
-  origin = await page.locator('#client').boundingBox();
+  at = await clientPoints(page);
   for (const [what, run] of steps) {
     console.log(`-- ${what}`);
     await run();

@@ -10,7 +10,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { requireOrSkip, runInPage } = require('./browser');
+const { requireOrSkip, runInPage, clientPoints } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site, shots] = process.argv.slice(2);
@@ -42,8 +42,8 @@ runInPage(playwright, site, {}, async (page, url) => {
   });
   await page.goto(url + '?record');
   await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 10000 });
-  const origin = await page.locator('#client').boundingBox();
-  const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+  const at = await clientPoints(page);
+  const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
 
   await page.keyboard.press('Enter');
   await page.keyboard.press('Tab');

@@ -25,6 +25,13 @@ const KEYS = {
   F7: '\uE037', F8: '\uE038', F9: '\uE039', F10: '\uE03A', F11: '\uE03B', F12: '\uE03C',
 };
 
+// The X key names (keysyms) of the keys playwright names, for xdotool.
+const XKEYS = {
+  ' ': 'space', Space: 'space', Enter: 'Return', Tab: 'Tab', Escape: 'Escape',
+  Backspace: 'BackSpace', Shift: 'shift', Control: 'ctrl', Alt: 'alt',
+  ArrowLeft: 'Left', ArrowUp: 'Up', ArrowRight: 'Right', ArrowDown: 'Down',
+};
+
 function keyValue(name) {
   if (KEYS[name]) return KEYS[name];
   if ([...name].length === 1) return name;
@@ -148,10 +155,12 @@ class WebKitPage {
       press: (keys, options = {}) => this.press(keys, options),
       type: (text) => this.actions([{ type: 'key', id: 'keyboard', actions: [...text].flatMap((c) =>
         [{ type: 'keyDown', value: keyValue(c) }, { type: 'keyUp', value: keyValue(c) }]) }]),
-      down: (key) => this.actions([{ type: 'key', id: 'keyboard',
-        actions: [{ type: 'keyDown', value: keyValue(key) }] }], false),
-      up: (key) => this.actions([{ type: 'key', id: 'keyboard',
-        actions: [{ type: 'keyUp', value: keyValue(key) }] }], false),
+      // A key held down: WebKitWebDriver sends a held key as one key-down, however often it is
+      // pressed and however long it is held, where a keyboard repeats it. So a held key is a
+      // real key of the X server's, pressed by xdotool in MiniBrowser's window: each further
+      // down is a repeat, as the keyboard's own are.
+      down: (key) => this.xkey('keydown', key),
+      up: (key) => this.xkey('keyup', key),
     };
     const pointer = (actions) => this.actions([{ type: 'pointer', id: 'mouse',
       parameters: { pointerType: 'mouse' }, actions }], false);
@@ -173,6 +182,19 @@ class WebKitPage {
 
   command(method, route, body) {
     return this.browser.command(method, route, body);
+  }
+
+  async xkey(action, key) {
+    const display = this.browser.display;
+    if (!this.window) {
+      this.window = xdotool(display, 'search', '--name', '^\\[Automation\\]').split('\n').pop();
+      xdotool(display, 'windowfocus', this.window);
+    }
+    const sym = XKEYS[key] || ([...key].length === 1 ? key : null);
+    if (!sym) throw new Error(`no X key for ${key}`);
+    xdotool(display, action, sym);
+    // The key's event reaches the page once the page has run what came before it.
+    await this.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
   }
 
   // Runs the actions and, unless `release`, leaves the keys and buttons they pressed held.
