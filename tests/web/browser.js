@@ -32,9 +32,17 @@ if (!engine) {
   process.exit(2);
 }
 
-// Skips the test (exit status 77) where the engine or playwright-core is missing. Gives
-// playwright-core, or an empty object for WebKit, which does without it.
-function requireOrSkip() {
+// Skips the test (exit status 77) where the engine or playwright-core is missing, or where the
+// engine's driver lacks what the test needs: `needs` is { cdp: what for } for the Chrome DevTools
+// Protocol, which only chromium speaks (Firefox's BiDi and WebKit's WebDriver have no virtual
+// time, heap figures, accessibility tree or emulated touch screen). Gives playwright-core, or
+// an empty object for WebKit, which does without it.
+function requireOrSkip(needs = {}) {
+  if (needs.cdp && !engine.cdp) {
+    console.log(`SKIP: ${needs.cdp} needs the Chrome DevTools Protocol, which ${engineName}'s ` +
+      'driver does not speak');
+    process.exit(77);
+  }
   for (const program of engine.programs) {
     if (!fs.existsSync(program)) {
       console.log(`SKIP: no ${program} for ${engineName} (apt-get install ${engine.packages})`);
