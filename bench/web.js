@@ -1,5 +1,5 @@
-// The web page's benchmarks, in Debian's chromium (headless, playwright-core from tests/web):
-// the bytes a first visit transfers (gzip), the page load to the title shown, the flight, and
+// The web page's benchmarks, in the engine KELVARN_ENGINE names (tests/web/browser.js; chromium
+// when unset): the bytes a first visit transfers (gzip), the page load to the title shown, the flight, and
 // an arrow-key step from the key press to the frame that shows the figure moved. Each prints a
 // row of the results table, against a baseline from the same run.
 //
@@ -12,7 +12,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { requireOrSkip, serve, launch, clientPoints } = require('../tests/web/browser');
+const { engine, requireOrSkip, serve, launch, clientPoints } = require('../tests/web/browser');
 
 const playwright = requireOrSkip();
 const [site, desktop, desktopStart] = process.argv.slice(2);
@@ -25,17 +25,23 @@ const row = (what, measured, baseline, ratio, target, met) =>
   console.log(`| ${what} | ${measured} | ${baseline} | ${ratio} | ${target} | ${met} |`);
 const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
 
+// Each row names the engine: `make bench BENCH=web` runs this once for each.
+const label = (what) => `Web (${engine}): ${what}`;
+
 (async () => {
-  const { server, url } = await serve(site);
-  const browser = await launch(playwright);
+  // The server asks the browser to keep nothing (Cache-Control: no-store), so that every load is
+  // a first visit's, in every engine alike; it notes what the page asks for.
+  const served = await serve(site, { noStore: true });
+  const { server, url, fetched } = served;
+  const browser = await launch(playwright, {}, served);
   const page = browser.context.pages()[0] || await browser.context.newPage();
+  console.log(`${engine}${browser.version ? ' ' + browser.version : ''}`);
   try {
-    // What a first visit fetches, as the page asks for it.
-    const fetched = new Set();
-    page.on('requestfinished', (r) => fetched.add(new URL(r.url()).pathname));
+    // What a first visit fetches, as the page asks for it, once the game has started and what
+    // it asks for next has come.
     await page.goto(url + '?record');
     await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
-    await page.waitForLoadState('networkidle');
+    await page.waitForTimeout(1000);
     let bytes = 0, raw = 0;
     for (const name of fetched) {
       const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
@@ -47,39 +53,37 @@ const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).le
       `${(bytes / 1024).toFixed(0)} KiB with gzip -9`);
     if (desktop && fs.existsSync(desktop)) {
       const base = gzipSize(desktop);
-      row('Web: first visit, bytes to transfer (gzip -9)', `${(bytes / 1024).toFixed(0)} KiB`,
+      row(label('first visit, bytes to transfer (gzip -9)'), `${(bytes / 1024).toFixed(0)} KiB`,
         `P_Kelvarn ${(base / 1024).toFixed(0)} KiB`, `${(bytes / base).toFixed(2)} x`, '-', 'noted');
     } else {
-      row('Web: first visit, bytes to transfer (gzip -9)', `${(bytes / 1024).toFixed(0)} KiB`, '-', '-', '-', 'noted');
+      row(label('first visit, bytes to transfer (gzip -9)'), `${(bytes / 1024).toFixed(0)} KiB`, '-', '-', '-', 'noted');
     }
 
     // Page load to the title shown: navigation start to the first frame after the game drew its
-    // title, with the files in the browser's cache as a second visit has them, and without.
+    // title, nothing cached (each load is a new document; its clock starts at its navigation).
+    await page.addInitScript(() => {
+      window.kelvarnBench = {};
+      const wait = () => {
+        if (window.kelvarnPage && kelvarnPage.ready) {
+          requestAnimationFrame(() => { kelvarnBench.titleShown = performance.now(); });
+          return;
+        }
+        setTimeout(wait, 1);
+      };
+      wait();
+    });
     const times = [];
     for (let i = 0; i < loads; ++i) {
-      const fresh = await browser.context.newPage();
-      const cdp = await browser.context.newCDPSession(fresh);
-      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-      await fresh.addInitScript(() => {
-        window.kelvarnBench = {};
-        const wait = () => {
-          if (window.kelvarnPage && kelvarnPage.ready) {
-            requestAnimationFrame(() => { kelvarnBench.titleShown = performance.now(); });
-            return;
-          }
-          setTimeout(wait, 1);
-        };
-        wait();
-      });
-      await fresh.goto(url);
-      await fresh.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown);
-      times.push(await fresh.evaluate(() => kelvarnBench.titleShown));
-      await fresh.close();
+      await page.goto(`${url}?load=${i}`);
+      await page.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown);
+      times.push(await page.evaluate(() => kelvarnBench.titleShown));
     }
     const load = median(times);
     console.log(`page load to the title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (no cache)`);
     const base = Number(desktopStart) || 0;
-    row(`Web: page load to the title shown, no cache, median of ${loads}`, `${load.toFixed(0)} ms`,
+    await page.goto(url + '?record');
+    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
+    row(label(`page load to the title shown, no cache, median of ${loads}`), `${load.toFixed(0)} ms`,
       base ? `desktop ${base} ms` : '-', base ? `${(load / base).toFixed(2)} x` : '-',
       '<= 1000 ms', load <= 1000 ? 'met' : 'MISSED');
 
@@ -112,7 +116,7 @@ const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).le
     await click(316, 244);
     await page.waitForFunction(() => kelvarnBench.map, null, { timeout: 30000 });
     const flight = await page.evaluate(() => kelvarnBench.map - kelvarnBench.take);
-    row('Web: flight, "Take Assignment" to the outdoor map', `${flight.toFixed(0)} ms`, '11600 ms',
+    row(label('flight, "Take Assignment" to the outdoor map'), `${flight.toFixed(0)} ms`, '11600 ms',
       `${(flight / 11600).toFixed(3)} x`, '<= 1.05 x', flight <= 1.05 * 11600 ? 'met' : 'MISSED');
 
     // An arrow-key step: from the key press to the frame that shows the figure moved, right and
@@ -142,16 +146,16 @@ const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).le
     }, steps);
     const frame = 1000 / 60;
     // The game's part: the key taken from the queue, the step, and the figure moved in the page.
-    row(`Web: arrow-key step, key press to the figure moved in the page, median of ${steps}`,
+    row(label(`arrow-key step, key press to the figure moved in the page, median of ${steps}`),
       `${median(moved).toFixed(2)} ms`, `a frame, ${frame.toFixed(1)} ms`,
       `${(median(moved) / frame).toFixed(3)} x`, '-', 'noted');
-    row('Web: arrow-key step, key press to the figure moved, p99', `${quantile(moved, 0.99).toFixed(2)} ms`,
+    row(label('arrow-key step, key press to the figure moved, p99'), `${quantile(moved, 0.99).toFixed(2)} ms`,
       `a frame, ${frame.toFixed(1)} ms`, `${(quantile(moved, 0.99) / frame).toFixed(3)} x`, '-', 'noted');
     // With the browser's part: the next frame that paints it.
     const m = median(latencies), p99 = quantile(latencies, 0.99);
-    row(`Web: arrow-key step, key press to the next frame, median of ${steps}`, `${m.toFixed(1)} ms`,
+    row(label(`arrow-key step, key press to the next frame, median of ${steps}`), `${m.toFixed(1)} ms`,
       `a frame, ${frame.toFixed(1)} ms`, `${(m / frame).toFixed(2)} x`, '-', 'noted');
-    row('Web: arrow-key step, key press to the next frame, p99', `${p99.toFixed(1)} ms`,
+    row(label('arrow-key step, key press to the next frame, p99'), `${p99.toFixed(1)} ms`,
       `a frame, ${frame.toFixed(1)} ms`, `${(p99 / frame).toFixed(2)} x`, '-', 'noted');
     if (spotted) console.log('note: a box opened during the steps');
   } finally {

@@ -67,12 +67,15 @@ const types = {
 // scripts put into `initScripts` go first into the head of every page it serves, before the
 // page's own, and `routes` answer the requests they match instead of the folder: how WebKit's
 // driver, which has neither init scripts nor routes of its own, runs them.
+// With `noStore`, it asks the browser to keep nothing (a benchmark's loads are all first
+// visits); `fetched` has the paths the page asked for.
 let served = null;
-async function serve(root) {
+async function serve(root, { noStore = false } = {}) {
   root = path.resolve(root);
-  const initScripts = [], routes = [];
+  const initScripts = [], routes = [], fetched = new Set();
   const server = http.createServer((request, response) => {
     const address = `http://${request.headers.host}${request.url}`;
+    fetched.add(new URL(address).pathname);
     const route = routes.find((r) => r.test.test(address));
     if (route) {
       route.handler({
@@ -95,12 +98,13 @@ async function serve(root) {
         const scripts = initScripts.map((s) => `<script>${s}</script>`).join('');
         data = Buffer.from(data.toString('utf8').replace(/<head[^>]*>/i, (head) => head + scripts));
       }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        ...(noStore ? { 'Cache-Control': 'no-store' } : {}) });
       response.end(data);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  served = { server, url: `http://127.0.0.1:${server.address().port}/`, initScripts, routes };
+  served = { server, url: `http://127.0.0.1:${server.address().port}/`, initScripts, routes, fetched };
   return served;
 }
 
