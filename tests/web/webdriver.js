@@ -62,7 +62,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A virtual X server on a display of its own; gives its display name and the process.
 async function startXvfb() {
-  const xvfb = spawn(XVFB, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+  const xvfb = spawn(XVFB, ['-displayfd', '3', '-screen', '0', '3840x2160x24', '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   let log = '';
   xvfb.stderr.on('data', (d) => { log += d; });
@@ -209,6 +209,19 @@ class WebKitPage {
     if (delay) actions.push({ type: 'pause', duration: delay });
     actions.push(...[...values].reverse().map((value) => ({ type: 'keyUp', value })));
     return this.actions([{ type: 'key', id: 'keyboard', actions }]);
+  }
+
+  // The viewport, in CSS pixels: the window is sized around it.
+  viewportSize() {
+    return this.viewport;
+  }
+
+  async setViewportSize({ width, height }) {
+    const ratio = await this.evaluate(() => devicePixelRatio);
+    const inner = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
+    await this.command('POST', '/window/rect', { x: 0, y: 0, width: Math.round(width * ratio) / ratio + inner[0],
+      height: Math.round(height * ratio) / ratio + inner[1] });
+    this.viewport = { width, height };
   }
 
   on(event, handler) {
@@ -367,11 +380,9 @@ async function launchWebKit(site, options = {}) {
       command: (method, route, body) => request(port, method, `/session/${id}${route}`, body),
     };
     await browser.command('POST', '/timeouts', { script: 600000, pageLoad: 60000, implicit: 0 });
-    // The window is made as large as the viewport playwright gives the other engines, 1024 by 768.
-    const inner = await browser.command('POST', '/execute/sync',
-      { script: 'return [outerWidth - innerWidth, outerHeight - innerHeight]', args: [] });
-    await browser.command('POST', '/window/rect', { x: 0, y: 0, width: 1024 + inner[0], height: 768 + inner[1] });
     const page = new WebKitPage(browser);
+    // The window is made as large as the viewport playwright gives the other engines.
+    await page.setViewportSize(options.viewport || { width: 1024, height: 768 });
     browser.context = {
       pages: () => [page],
       newCDPSession: () => { throw new Error('WebKit has no Chrome DevTools Protocol'); },
