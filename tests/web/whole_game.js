@@ -38,7 +38,9 @@ fs.mkdirSync(out, { recursive: true });
 // the flight, the patrol's row on the maps), the memos' text, which each engine spaces by its
 // own line height for the font (Firefox's is a pixel taller, as the desktop's is, and wraps the
 // cube puzzle otherwise), and a box's text field, which has the browser's own focus ring
-// (chromium's is black, Firefox's and WebKit's blue). Text rendering differs a little from engine
+// (chromium's is black, Firefox's and WebKit's blue), and the window's own focus ring along its
+// edges, which each browser shows after a click by its own rule (WebKit not, as :focus-visible
+// lets it). Text rendering differs a little from engine
 // to engine; a block of 8 by 8 pixels counts as differing only when its mean colour is far from
 // chromium's (png.js), and up to 1 in 100 may.
 const reference = process.env.REFERENCE_SCREENS ||
@@ -60,7 +62,8 @@ async function compareWithChromium(page, name) {
       .filter((m) => m.offsetParent).map((m) => m.getBoundingClientRect())
       .map((r) => [r.x - client.x - 4, r.y - client.y - 4, r.width + 8, r.height + 8]) };
   });
-  const skip = [...(moving[name] || []).map((r) => r.map((v) => v * shown)), ...ownDrawn];
+  const ring = [[0, 0, 686, 4], [0, 445, 686, 4], [0, 0, 4, 449], [682, 0, 4, 449]];
+  const skip = [...[...(moving[name] || []), ...ring].map((r) => r.map((v) => v * shown)), ...ownDrawn];
   const result = compareScreens(decodePng(fs.readFileSync(file)),
     decodePng(fs.readFileSync(path.join(out, name + '.png'))), skip);
   const allowed = Math.floor(result.compared / 100);
