@@ -1,4 +1,5 @@
-// No key, click, wheel turn or touch stops the page. One whole game in Debian's chromium, and on
+// No key, click, wheel turn or touch stops the page. One whole game in the engine KELVARN_ENGINE
+// names (browser.js), and on
 // each screen as it appears:
 // - the key table: each kind of control with the focus (the window itself, an edit box, a
 //   button, a memo, the password box, a colour box) gets each kind of key (a letter, a digit,
@@ -147,6 +148,9 @@ async function stormEvent(area) {
     return `key ${key}`;
   }
   const x = area.x + random() * area.width, y = area.y + random() * area.height;
+  // No player reaches past the viewport (Firefox's driver refuses to, where chromium's would).
+  const view = page.viewportSize();
+  if (x < 0 || y < 0 || x >= view.width || y >= view.height) return null;
   if (kind < 0.75) {
     await page.mouse.move(x, y);
     await page.mouse.wheel(0, (random() < 0.5 ? -1 : 1) * 120);
@@ -166,6 +170,8 @@ async function stormEvent(area) {
     await page.mouse.click(x, y);
     return `click at ${x.toFixed(0)},${y.toFixed(0)} (${target})`;
   }
+  // WebKit's driver has no touch screen: there the storm clicks and turns the wheel only.
+  if (!page.touchscreen) return null;
   await page.touchscreen.tap(x, y);
   return `touch at ${x.toFixed(0)},${y.toFixed(0)} (${target})`;
 }

@@ -167,10 +167,14 @@ class WebKitPage {
     const buttons = { left: 0, middle: 1, right: 2 };
     const move = (x, y) => ({ type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y) });
     this.mouse = {
-      move: (x, y) => pointer([move(x, y)]),
+      move: (x, y) => { this.at = { x, y }; return pointer([move(x, y)]); },
+      wheel: (deltaX, deltaY) => this.actions([{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll',
+        origin: 'viewport', x: Math.round((this.at || { x: 0 }).x), y: Math.round((this.at || { y: 0 }).y),
+        deltaX: Math.round(deltaX), deltaY: Math.round(deltaY) }] }], false),
       down: (options = {}) => pointer([{ type: 'pointerDown', button: buttons[options.button || 'left'] }]),
       up: (options = {}) => pointer([{ type: 'pointerUp', button: buttons[options.button || 'left'] }]),
       click: (x, y, options = {}) => {
+        this.at = { x, y };
         const button = buttons[options.button || 'left'];
         const clicks = [];
         for (let i = 0; i < (options.clickCount || 1); ++i)
