@@ -19,7 +19,7 @@
 #            make screenshots-web plays a whole game in chromium, Firefox and WebKit into
 #            docs/screenshots/web/ENGINE/, and one by touch on a phone into docs/screenshots/phone/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
-#            the web page's, in chromium), each
+#            the web page's, in chromium, Firefox and WebKit), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 # make bench-smoke  builds the benchmarks in PRESET's folder and runs each briefly, so that a
 #             benchmark that no longer runs fails (CI runs it; about a minute)
