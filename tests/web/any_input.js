@@ -20,7 +20,7 @@
 // Exit status 0: the page held; 1: it did not (the seed is printed); 77: skipped.
 'use strict';
 
-const { requireOrSkip, runInPage } = require('./browser');
+const { engine, lacksKeys, requireOrSkip, runInPage } = require('./browser');
 const { playWholeGame } = require('./game');
 
 const playwright = requireOrSkip();
@@ -51,7 +51,7 @@ const tableKeys = ['a', '7', ';', 'Space', 'Enter', 'Tab', 'Delete', 'Backspace'
 
 // The keys of the storm: every kind, with and without modifiers. Keys the browser keeps for
 // itself and that would leave the page (reload, close) are not pressed.
-const stormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', '-', '`', '\\',
+const allStormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', '-', '`', '\\',
   'é', 'ß', 'Ж', '字', 'Space', 'Enter', 'Tab', 'Shift+Tab', 'Escape', 'Backspace', 'Delete',
   'Insert', 'Home', 'End', 'PageUp', 'PageDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp',
   'ArrowDown', 'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12', 'Control+a',
@@ -59,6 +59,10 @@ const stormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', 
   'Control+Digit0', 'Alt+x', 'Alt+ArrowLeft', 'Shift+ArrowRight', 'Control+Shift+z',
   'Control+Enter', 'Shift+Enter', 'Alt+Enter', 'Control+Space', 'ContextMenu', 'NumLock',
   'Numpad5', 'NumpadEnter', 'CapsLock', 'Meta+a'];
+// Those the engine's driver can press: WebDriver has no lock keys and no context-menu key.
+const stormKeys = allStormKeys.filter((k) => !lacksKeys.includes(k));
+if (stormKeys.length < allStormKeys.length)
+  console.log(`note ${engine}'s driver cannot press ${lacksKeys.join(', ')}: the storm leaves them out`);
 
 // What has the focus, and what the page looks like where a click would land.
 const focused = () => page.evaluate(() => kelvarnPage.focused());

@@ -25,6 +25,9 @@ const engines = {
   webkit: { programs: [webdriver.WEBDRIVER, webdriver.MINIBROWSER, webdriver.XVFB],
     packages: 'webkit2gtk-driver xvfb', playwright: false, cdp: false },
 };
+// WebDriver's keys (BiDi's and the classic's alike) have no lock keys and no context-menu key.
+for (const name of ['firefox', 'webkit']) engines[name].lacksKeys = ['NumLock', 'CapsLock', 'ContextMenu'];
+engines.chromium.lacksKeys = [];
 const engineName = process.env.KELVARN_ENGINE || 'chromium';
 const engine = engines[engineName];
 if (!engine) {
@@ -180,5 +183,5 @@ async function clientPoints(page) {
   return (x, y) => ({ x: box.x + x * scale, y: box.y + y * scale });
 }
 
-module.exports = { engine: engineName, engines, cdp: engine.cdp, requireOrSkip, serve, launch,
+module.exports = { engine: engineName, engines, cdp: engine.cdp, lacksKeys: engine.lacksKeys, requireOrSkip, serve, launch,
   runInPage, decodePng, encodePng, count, compareScreens, clientPoints };

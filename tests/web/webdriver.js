@@ -32,8 +32,18 @@ const XKEYS = {
   ArrowLeft: 'Left', ArrowUp: 'Up', ArrowRight: 'Right', ArrowDown: 'Down',
 };
 
+// The keys named by their place on a US keyboard.
+const CODES = {
+  Equal: '=', Minus: '-', Semicolon: ';', Comma: ',', Period: '.', Slash: '/', Backquote: '`',
+  BracketLeft: '[', Backslash: '\\', BracketRight: ']', Quote: "'", NumpadEnter: '\uE007',
+  NumpadMultiply: '\uE024', NumpadAdd: '\uE025', NumpadSubtract: '\uE027',
+  NumpadDecimal: '\uE028', NumpadDivide: '\uE029',
+};
+for (let i = 0; i < 10; ++i) CODES['Numpad' + i] = String.fromCharCode(0xE01A + i);
+
 function keyValue(name) {
   if (KEYS[name]) return KEYS[name];
+  if (CODES[name]) return CODES[name];
   if ([...name].length === 1) return name;
   const code = /^(Key|Digit)(.)$/.exec(name);
   if (code) return code[1] === 'Key' ? code[2].toLowerCase() : code[2];
