@@ -26,7 +26,9 @@ const engines = {
     packages: 'webkit2gtk-driver xvfb', playwright: false, cdp: false },
 };
 // WebDriver's keys (BiDi's and the classic's alike) have no lock keys and no context-menu key.
+// (playwright's BiDi keys have no numpad Enter either.)
 for (const name of ['firefox', 'webkit']) engines[name].lacksKeys = ['NumLock', 'CapsLock', 'ContextMenu'];
+engines.firefox.lacksKeys.push('NumpadEnter');
 engines.chromium.lacksKeys = [];
 const engineName = process.env.KELVARN_ENGINE || 'chromium';
 const engine = engines[engineName];
