@@ -17,10 +17,10 @@
 #             and configures the default preset (one to two minutes)
 # make web   builds the game as a web page into build-web/ (Debian's emscripten; the CMake tree
 #            is build-emscripten/); make serve-web serves it on http://127.0.0.1:8000/;
-#            make screenshots-web plays a whole game in chromium into docs/screenshots/web/, and one
-#            by touch on a phone into docs/screenshots/phone/
+#            make screenshots-web plays a whole game in chromium, Firefox and WebKit into
+#            docs/screenshots/web/ENGINE/, and one by touch on a phone into docs/screenshots/phone/
 # make bench  builds the benchmarks and runs them (BENCH="step read" runs only those; BENCH=web
-#            the web page's, in chromium), each
+#            the web page's, in chromium, Firefox and WebKit), each
 #             figure against a baseline measured in the same run; see docs/PERFORMANCE.md
 # make bench-smoke  builds the benchmarks in PRESET's folder and runs each briefly, so that a
 #             benchmark that no longer runs fails (CI runs it; about a minute)
@@ -90,11 +90,15 @@ web: deps
 	$(WEB_ENV) cmake --preset web $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build --preset web -j2
 
-# The whole game in the page, in Debian's chromium; its screens go into docs/screenshots/web/.
+# The whole game in the page, in each engine; its screens go into docs/screenshots/web/ENGINE/.
+# Chromium's come first: the other engines' are compared with them.
+ENGINES ?= chromium firefox webkit
 screenshots-web: web
 	cmake --build --preset $(PRESET) --target kelvarn-script
-	$(WEB_ENV) node tests/web/whole_game.js build-web $(BUILD)/tools/script/kelvarn-script data \
-	  docs/screenshots/web
+	for engine in $(ENGINES); do \
+	  $(WEB_ENV) KELVARN_ENGINE=$$engine node tests/web/whole_game.js build-web \
+	    $(BUILD)/tools/script/kelvarn-script data docs/screenshots/web/$$engine || exit 1; \
+	done
 	$(WEB_ENV) node tests/web/touch_game.js build-web docs/screenshots/phone
 
 serve-web: web

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the benchmarks and prints the table of their results.
 #   bench/run.sh [--smoke] <build/bench> [startup] [step] [timing] [idle] [read] [web]
-# With no names it runs them all but web (the page in chromium: make bench BENCH=web, which
-# builds the page into build-web/ first). Start-up runs under Xvfb (a real X server, as a player's
+# With no names it runs them all but web (the page in chromium, Firefox and WebKit, or in those
+# WEB_ENGINES names: make bench BENCH=web, which builds the page into build-web/ first). Start-up runs under Xvfb (a real X server, as a player's
 # window would be); the others run offscreen. The results go to <build/bench>/results.md too.
 # --smoke runs each one briefly (a few seconds; the flight takes its 12), to show that every
 # benchmark still runs to its end: its figures mean nothing, and only a benchmark that fails
@@ -69,7 +69,13 @@ for name in "$@"; do
         start=$(xvfb-run -a -s "-screen 0 1280x1024x24" \
             "$dir/bench_startup" "$dir/startup_game" "$dir/startup_floor" 5 |
             sed -n 's/^| Start-up wall time[^|]*| \([0-9.]*\) ms.*/\1/p')
-        run node bench/web.js build-web "$dir/../P_Kelvarn" "$start" ;;
+        # The page in each engine, against the same baseline.
+        for engine in ${WEB_ENGINES:-chromium firefox webkit}; do
+            run env KELVARN_ENGINE="$engine" node bench/web.js build-web "$dir/../P_Kelvarn" "$start"
+        done
+        # What only chromium measures: the bytes with the service worker's, the phone-class loads
+        # and the touch on an on-screen arrow.
+        run node bench/web_phone.js build-web "$dir/../P_Kelvarn" "$start" ;;
     *) echo "unknown benchmark: $name" >&2; exit 2 ;;
     esac
 done

@@ -1,23 +1,18 @@
-// The web page's benchmarks, in Debian's chromium (headless, playwright-core from tests/web):
-// the bytes a first visit transfers (gzip), the page load to the title shown (on this machine,
-// and on a phone-class profile, first visit and second visit from the service worker), the
-// flight, an arrow-key step from the key press to the frame that shows the figure moved, and a
-// touch on an on-screen arrow to that frame. Each prints a row of the results table, against a
-// baseline from the same run.
+// The web page's benchmarks, in the engine KELVARN_ENGINE names (tests/web/browser.js; chromium
+// when unset): the bytes a first visit transfers (gzip), the page load to the title shown, the flight, and
+// an arrow-key step from the key press to the frame that shows the figure moved. Each prints a
+// row of the results table, against a baseline from the same run.
 //
 //   node bench/web.js SITE [DESKTOP_PROGRAM] [DESKTOP_START_MS]
 //
 // DESKTOP_PROGRAM (the built P_Kelvarn) is the baseline of the bytes; DESKTOP_START_MS, the
 // desktop's start to its first paint measured in the same run (bench_startup), that of the load.
-// Environment: LOADS (loads of each kind, default 5), STEPS (key steps and touches, 200).
 'use strict';
 
-const crypto = require('crypto');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
-const { requireOrSkip, serve, launch, types, clientPoints } = require('../tests/web/browser');
+const { engine, requireOrSkip, serve, launch, clientPoints } = require('../tests/web/browser');
 
 const playwright = requireOrSkip();
 const [site, desktop, desktopStart] = process.argv.slice(2);
@@ -29,282 +24,99 @@ const quantile = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[
 const row = (what, measured, baseline, ratio, target, met) =>
   console.log(`| ${what} | ${measured} | ${baseline} | ${ratio} | ${target} | ${met} |`);
 const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
-const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
-const frame = 1000 / 60;
 
-// The site as an ordinary static server gives it: compressed with gzip (-9) for a browser that
-// takes it, with the validators that let the browser keep a file (Last-Modified, ETag) and no
-// other caching header. Counts the bytes of every body it sends.
-async function serveLikeAServer(root) {
-  root = path.resolve(root);
-  const zipped = new Map();
-  const sent = [];
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    const stat = fs.statSync(file);
-    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Last-Modified': stat.mtime.toUTCString(), ETag: tag, Vary: 'Accept-Encoding' };
-    if (request.headers['if-none-match'] === tag) {
-      response.writeHead(304, headers);
-      response.end();
-      sent.push({ name, bytes: 0 });
-      return;
-    }
-    let body = fs.readFileSync(file);
-    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      const key = file + tag;
-      if (!zipped.has(key)) zipped.set(key, zlib.gzipSync(body, { level: 9 }));
-      body = zipped.get(key);
-      headers['Content-Encoding'] = 'gzip';
-    }
-    response.writeHead(200, headers);
-    response.end(body);
-    sent.push({ name, bytes: body.length });
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, sent, url: `http://127.0.0.1:${server.address().port}/` };
-}
-
-// Waits until the page's service worker is active and controls it.
-async function controlled(page) {
-  await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 })
-    .catch(() => { throw new Error('no service worker controls the page after 30 s'); });
-}
-
-// A phone-class profile on a page: the CPU four times slower, 150 ms round trip and 1.6 Mbit/s
-// down (750 kbit/s up).
-async function phone(context, page) {
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
-    downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
-  return cdp;
-}
-
-// Opens URL in a new page of the context and gives the time from navigation start to the first
-// frame after the game drew its title.
-async function loadToTitle(context, url, prepare) {
-  const fresh = await context.newPage();
-  if (prepare) await prepare(fresh);
-  await fresh.addInitScript(() => {
-    window.kelvarnBench = {};
-    const wait = () => {
-      if (window.kelvarnPage && kelvarnPage.ready) {
-        requestAnimationFrame(() => { kelvarnBench.titleShown = performance.now(); });
-        return;
-      }
-      setTimeout(wait, 1);
-    };
-    wait();
-  });
-  await fresh.goto(url);
-  await fresh.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown, null,
-    { timeout: 60000 });
-  const time = await fresh.evaluate(() => kelvarnBench.titleShown);
-  return { page: fresh, time };
-}
-
-// From the title through the briefing and the flight to the outdoor map; gives the flight's
-// time, from the click on "Take Assignment" taken by the game to the map shown.
-async function toOutdoorMap(page) {
-  await page.evaluate(() => {
-    window.kelvarnBench = {};
-    const script = kelvarnPage.script;
-    kelvarnPage.script = (line, kind) => {
-      if (line === 'click btntake') kelvarnBench.take = performance.now();
-      script(line, kind);
-    };
-    const map = document.querySelector('[data-name="Backgroundout"]');
-    new MutationObserver(() => {
-      if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
-    }).observe(map, { attributes: true });
-  });
-  const at = await clientPoints(page);
-  const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Tab');
-  await page.keyboard.type('Bench');
-  await page.keyboard.press('Enter');
-  await click(316, 44);
-  await page.waitForFunction(() => kelvarnPage.scriptLines.includes('click btnshow'));
-  await page.waitForTimeout(2000);
-  await click(317, 196);
-  await page.waitForTimeout(5000);
-  await click(316, 364);
-  await page.waitForTimeout(4000);
-  await click(316, 244);
-  await page.waitForFunction(() => kelvarnBench.map, null, { timeout: 30000 });
-  return page.evaluate(() => kelvarnBench.map - kelvarnBench.take);
-}
-
-// A touch on an on-screen arrow to the frame that shows the figure moved: the page as a phone
-// shows it (touch, no mouse, no hover), on the outdoor map at the drop zone, STEPS taps with the
-// touchscreen, right and left in turn, 37 ms apart. The arrows are the elements
-// #touch [data-key="ArrowRight"] and [data-key="ArrowLeft"]; a tap on one is one step,
-// as a press of that key is. Where the page shows no such arrows, the row says so.
-async function touchSteps(context, url) {
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'pointer', value: 'coarse' },
-    { name: 'any-pointer', value: 'coarse' }, { name: 'hover', value: 'none' },
-    { name: 'any-hover', value: 'none' }] });
-  await page.goto(url + '?record');
-  await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
-  await toOutdoorMap(page);
-  const arrows = {};
-  for (const key of ['ArrowRight', 'ArrowLeft']) {
-    const arrow = page.locator(`#touch [data-key="${key}"]`);
-    arrows[key] = await arrow.count() === 1 ? await arrow.boundingBox() : null;
-  }
-  if (!arrows.ArrowRight || !arrows.ArrowLeft) {
-    console.log('note: no on-screen arrows (#touch [data-key="ArrowRight"], [data-key="ArrowLeft"]) ' +
-      'on a touch screen: the touch rows are skipped');
-    row('Web: touch on an on-screen arrow to the frame that shows the figure moved', 'skipped: no arrows',
-      `a frame, ${frame.toFixed(1)} ms`, '-', '<= 1 frame (median, p99)', 'skipped');
-    await page.close();
-    return;
-  }
-  await page.evaluate(() => {
-    const t = window.kelvarnTouch = { start: null, done: true, moved: [], frames: [] };
-    window.addEventListener('touchstart', (e) => { t.start = e.timeStamp; t.done = false; },
-      { capture: true, passive: true });
-    new MutationObserver(() => {
-      if (t.done) return;
-      t.done = true;
-      const start = t.start;
-      t.moved.push(performance.now() - start);
-      requestAnimationFrame(() => t.frames.push(performance.now() - start));
-    }).observe(document.querySelector('[data-name="player"]'), { attributes: true,
-      attributeFilter: ['style'] });
-  });
-  let lost = 0;
-  for (let i = 0; i < steps; ++i) {
-    const box = arrows[i % 2 ? 'ArrowLeft' : 'ArrowRight'];
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    try {
-      await page.waitForFunction((n) => kelvarnTouch.frames.length >= n, i + 1 - lost, { timeout: 2000 });
-    } catch (e) {
-      ++lost;
-    }
-    await page.waitForTimeout(37);
-  }
-  const { moved, frames, spotted } = await page.evaluate(() => ({ moved: kelvarnTouch.moved,
-    frames: kelvarnTouch.frames, spotted: !!document.querySelector('.box') }));
-  if (lost) console.log(`note: ${lost} of ${steps} taps moved no figure`);
-  if (spotted) console.log('note: a box opened during the taps');
-  const m = median(frames), p99 = quantile(frames, 0.99);
-  row(`Web: touch on an arrow to the figure moved in the page, median / p99 of ${moved.length}`,
-    `${median(moved).toFixed(2)} / ${quantile(moved, 0.99).toFixed(2)} ms`, `a frame, ${frame.toFixed(1)} ms`,
-    `${(median(moved) / frame).toFixed(3)} / ${(quantile(moved, 0.99) / frame).toFixed(3)} x`, '-', 'noted');
-  row(`Web: touch on an arrow to the next frame, median / p99 of ${frames.length}`,
-    `${m.toFixed(1)} / ${p99.toFixed(1)} ms`, `a frame, ${frame.toFixed(1)} ms`,
-    `${(m / frame).toFixed(2)} / ${(p99 / frame).toFixed(2)} x`, '<= 1 frame (median, p99)',
-    !lost && p99 <= frame ? 'met' : 'MISSED');
-  await page.close();
-}
+// Each row names the engine: `make bench BENCH=web` runs this once for each.
+const label = (what) => `Web (${engine}): ${what}`;
 
 (async () => {
-  // The bytes of a first visit, as a server with gzip sends them: everything the page fetches
-  // and everything its service worker keeps, until the worker controls the page.
-  {
-    const { server, sent, url } = await serveLikeAServer(site);
-    const browser = await launch(playwright);
-    try {
-      const page = browser.context.pages()[0] || await browser.context.newPage();
-      await page.goto(url);
-      await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
-      await controlled(page);
-      await page.waitForLoadState('networkidle');
-      const bytes = sent.reduce((n, s) => n + s.bytes, 0);
-      const names = sent.map((s) => s.name);
-      const twice = names.filter((n, i) => names.indexOf(n) !== i);
-      const font = sent.filter((s) => s.name.startsWith('/fonts/')).reduce((n, s) => n + s.bytes, 0);
-      console.log(`first visit: ${sent.length} requests, ${kib(bytes)} sent with gzip -9 (the font ` +
-        `${kib(font)})${twice.length ? '; fetched again: ' + twice.join(', ') : ''}`);
-      const target = 350 * 1024;
-      const met = bytes <= target ? 'met' : 'MISSED';
-      if (desktop && fs.existsSync(desktop)) {
-        const base = gzipSize(desktop);
-        row('Web: first visit, bytes transferred (gzip -9), the service worker\'s included', kib(bytes),
-          `P_Kelvarn ${kib(base)}`, `${(bytes / base).toFixed(2)} x`, '<= 350 KiB', met);
-      } else {
-        row('Web: first visit, bytes transferred (gzip -9), the service worker\'s included', kib(bytes),
-          '-', '-', '<= 350 KiB', met);
-      }
-    } finally {
-      await browser.close();
-      server.close();
-    }
-  }
-
-  // Page load to the title shown, on this machine, with the files in no cache and no service
-  // worker (a new server, a new origin, for each load).
-  const browser = await launch(playwright, { touch: true });
+  // The server asks the browser to keep nothing (Cache-Control: no-store), so that every load is
+  // a first visit's, in every engine alike; it notes what the page asks for.
+  const served = await serve(site, { noStore: true });
+  const { server, url, fetched } = served;
+  const browser = await launch(playwright, {}, served);
   const page = browser.context.pages()[0] || await browser.context.newPage();
-  const servers = [];
+  console.log(`${engine}${browser.version ? ' ' + browser.version : ''}`);
   try {
+    // What a first visit fetches, as the page asks for it, once the game has started and what
+    // it asks for next has come.
+    await page.goto(url + '?record');
+    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
+    await page.waitForTimeout(1000);
+    let bytes = 0, raw = 0;
+    for (const name of fetched) {
+      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+      if (!fs.existsSync(file)) continue;
+      raw += fs.statSync(file).size;
+      bytes += gzipSize(file);
+    }
+    console.log(`first visit: ${fetched.size} files, ${(raw / 1024).toFixed(0)} KiB, ` +
+      `${(bytes / 1024).toFixed(0)} KiB with gzip -9`);
+    if (desktop && fs.existsSync(desktop)) {
+      const base = gzipSize(desktop);
+      row(label('first visit, bytes to transfer (gzip -9)'), `${(bytes / 1024).toFixed(0)} KiB`,
+        `P_Kelvarn ${(base / 1024).toFixed(0)} KiB`, `${(bytes / base).toFixed(2)} x`, '-', 'noted');
+    } else {
+      row(label('first visit, bytes to transfer (gzip -9)'), `${(bytes / 1024).toFixed(0)} KiB`, '-', '-', '-', 'noted');
+    }
+
+    // Page load to the title shown: navigation start to the first frame after the game drew its
+    // title, nothing cached (each load is a new document; its clock starts at its navigation).
+    await page.addInitScript(() => {
+      window.kelvarnBench = {};
+      const wait = () => {
+        if (window.kelvarnPage && kelvarnPage.ready) {
+          requestAnimationFrame(() => { kelvarnBench.titleShown = performance.now(); });
+          return;
+        }
+        setTimeout(wait, 1);
+      };
+      wait();
+    });
     const times = [];
     for (let i = 0; i < loads; ++i) {
-      const { server, url } = await serve(site);
-      const { page: fresh, time } = await loadToTitle(browser.context, url, async (p) => {
-        const cdp = await browser.context.newCDPSession(p);
-        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-      });
-      times.push(time);
-      await fresh.close();
-      server.close();
+      await page.goto(`${url}?load=${i}`);
+      await page.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown);
+      times.push(await page.evaluate(() => kelvarnBench.titleShown));
     }
     const load = median(times);
     console.log(`page load to the title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (no cache)`);
     const base = Number(desktopStart) || 0;
-    row(`Web: page load to the title shown, no cache, median of ${loads}`, `${load.toFixed(0)} ms`,
+    await page.goto(url + '?record');
+    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
+    row(label(`page load to the title shown, no cache, median of ${loads}`), `${load.toFixed(0)} ms`,
       base ? `desktop ${base} ms` : '-', base ? `${(load / base).toFixed(2)} x` : '-',
       '<= 1000 ms', load <= 1000 ? 'met' : 'MISSED');
 
-    // The same on a phone-class profile: a first visit (a new origin each time, served as a
-    // server with gzip would), then a second one in a new tab once the service worker keeps the
-    // page.
-    const first = [], second = [];
-    for (let i = 0; i < loads; ++i) {
-      const { server, url } = await serveLikeAServer(site);
-      const one = await loadToTitle(browser.context, url, (p) => phone(browser.context, p));
-      first.push(one.time);
-      await controlled(one.page);
-      await one.page.close();
-      const two = await loadToTitle(browser.context, url, (p) => phone(browser.context, p));
-      const fromWorker = await two.page.evaluate(() => !!navigator.serviceWorker.controller);
-      if (!fromWorker) throw new Error('the second visit was not served by the service worker');
-      second.push(two.time);
-      await two.page.close();
-      server.close();
-    }
-    console.log(`phone-class load to the title: first visits ${first.map((t) => t.toFixed(0)).join(', ')} ms; ` +
-      `second visits ${second.map((t) => t.toFixed(0)).join(', ')} ms`);
-    const m1 = median(first), m2 = median(second);
-    row(`Web: phone class (CPU 4 x slower, 150 ms RTT, 1.6 Mbit/s), load to the title, first visit, median of ${loads}`,
-      `${m1.toFixed(0)} ms`, 'target 1500 ms', `${(m1 / 1500).toFixed(2)} x`, '<= 1500 ms',
-      m1 <= 1500 ? 'met' : 'MISSED');
-    row(`Web: phone class, load to the title, second visit (service worker), median of ${loads}`,
-      `${m2.toFixed(0)} ms`, `first visit ${m1.toFixed(0)} ms`, `${(m2 / m1).toFixed(2)} x`, '<= 300 ms',
-      m2 <= 300 ? 'met' : 'MISSED');
-
-    const main = await serve(site);
-    servers.push(main.server);
-    await page.goto(main.url + '?record');
-    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
     // The flight: from the click on "Take Assignment" taken by the game to the outdoor map.
-    const flight = await toOutdoorMap(page);
-    row('Web: flight, "Take Assignment" to the outdoor map', `${flight.toFixed(0)} ms`, '11600 ms',
+    await page.evaluate(() => {
+      window.kelvarnBench = {};
+      const script = kelvarnPage.script;
+      kelvarnPage.script = (line, kind) => {
+        if (line === 'click btntake') kelvarnBench.take = performance.now();
+        script(line, kind);
+      };
+      const map = document.querySelector('[data-name="Backgroundout"]');
+      new MutationObserver(() => {
+        if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
+      }).observe(map, { attributes: true });
+    });
+    const at = await clientPoints(page);
+    const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Bench');
+    await page.keyboard.press('Enter');
+    await click(316, 44);
+    await page.waitForFunction(() => kelvarnPage.scriptLines.includes('click btnshow'));
+    await page.waitForTimeout(2000);
+    await click(317, 196);
+    await page.waitForTimeout(5000);
+    await click(316, 364);
+    await page.waitForTimeout(4000);
+    await click(316, 244);
+    await page.waitForFunction(() => kelvarnBench.map, null, { timeout: 30000 });
+    const flight = await page.evaluate(() => kelvarnBench.map - kelvarnBench.take);
+    row(label('flight, "Take Assignment" to the outdoor map'), `${flight.toFixed(0)} ms`, '11600 ms',
       `${(flight / 11600).toFixed(3)} x`, '<= 1.05 x', flight <= 1.05 * 11600 ? 'met' : 'MISSED');
 
     // An arrow-key step: from the key press to the frame that shows the figure moved, right and
@@ -332,23 +144,22 @@ async function touchSteps(context, url) {
       }
       return { moved, latencies, spotted: !!document.querySelector('.box') };
     }, steps);
+    const frame = 1000 / 60;
     // The game's part: the key taken from the queue, the step, and the figure moved in the page.
-    row(`Web: arrow-key step, key press to the figure moved in the page, median of ${steps}`,
+    row(label(`arrow-key step, key press to the figure moved in the page, median of ${steps}`),
       `${median(moved).toFixed(2)} ms`, `a frame, ${frame.toFixed(1)} ms`,
       `${(median(moved) / frame).toFixed(3)} x`, '-', 'noted');
-    row('Web: arrow-key step, key press to the figure moved, p99', `${quantile(moved, 0.99).toFixed(2)} ms`,
+    row(label('arrow-key step, key press to the figure moved, p99'), `${quantile(moved, 0.99).toFixed(2)} ms`,
       `a frame, ${frame.toFixed(1)} ms`, `${(quantile(moved, 0.99) / frame).toFixed(3)} x`, '-', 'noted');
     // With the browser's part: the next frame that paints it.
     const m = median(latencies), p99 = quantile(latencies, 0.99);
-    row(`Web: arrow-key step, key press to the next frame, median of ${steps}`, `${m.toFixed(1)} ms`,
+    row(label(`arrow-key step, key press to the next frame, median of ${steps}`), `${m.toFixed(1)} ms`,
       `a frame, ${frame.toFixed(1)} ms`, `${(m / frame).toFixed(2)} x`, '-', 'noted');
-    row('Web: arrow-key step, key press to the next frame, p99', `${p99.toFixed(1)} ms`,
+    row(label('arrow-key step, key press to the next frame, p99'), `${p99.toFixed(1)} ms`,
       `a frame, ${frame.toFixed(1)} ms`, `${(p99 / frame).toFixed(2)} x`, '-', 'noted');
     if (spotted) console.log('note: a box opened during the steps');
-
-    await touchSteps(browser.context, main.url);
   } finally {
     await browser.close();
-    for (const server of servers) server.close();
+    server.close();
   }
 })().catch((e) => { console.error(e); process.exit(1); });

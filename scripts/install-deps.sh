@@ -19,8 +19,10 @@ packages=(
   sway wtype qt6-wayland
   # the web page (make web) and its browser tests: the compiler, the page's font and fontTools,
   # which cuts it to the game's characters, node with npm for playwright-core (tests/web/vendor/,
-  # tests/web/package-lock.json) and the browser it drives
-  emscripten fonts-liberation2 python3-fonttools nodejs chromium
+  # tests/web/package-lock.json) and the three engines the tests play it in: chromium, Firefox ESR
+  # (driven over WebDriver BiDi, which it speaks itself) and WebKitGTK's MiniBrowser with its
+  # WebDriver (under Xvfb, above; xdotool too)
+  emscripten fonts-liberation2 python3-fonttools nodejs chromium firefox-esr webkit2gtk-driver
 )
 # Debian's npm, unless an npm came with another node (NodeSource's has its own, and Debian's
 # would not install beside it).

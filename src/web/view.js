@@ -613,8 +613,13 @@
     if (spaceOn && e.target === spaceOn.item.el) releaseSpace();
   }, true);
 
-  document.addEventListener('keydown', onKeyDown, true);
-  document.addEventListener('keyup', onKeyUp, true);
+  // WebKitGTK names the key of Shift+Tab "Unidentified" (X's ISO_Left_Tab), with the code Tab:
+  // the handlers see it as the Tab it is.
+  const tabNamed = (handler) => (e) => handler(e.key === 'Unidentified' && e.code === 'Tab'
+    ? new Proxy(e, { get: (event, name) => name === 'key' ? 'Tab'
+      : typeof event[name] === 'function' ? event[name].bind(event) : event[name] }) : e);
+  document.addEventListener('keydown', tabNamed(onKeyDown), true);
+  document.addEventListener('keyup', tabNamed(onKeyUp), true);
   // A click on the window itself keeps the focus where it is, as on the desktop; so does a click
   // outside it (its title bar, the help under it, the page around it), which on the desktop
   // goes to the window's frame or another program.
@@ -689,9 +694,10 @@
     }
     dialog.append(titleEl, body, buttons);
     backdrop.append(dialog);
-    // The page beneath takes no click while the box is open.
+    // The page beneath takes no click while the box is open, and a click on the box's title or
+    // text keeps the focus on its field or button, as a dialog's does.
     backdrop.addEventListener('mousedown', (e) => {
-      if (e.target === backdrop) e.preventDefault();
+      if (!e.target.closest('input, button')) e.preventDefault();
     });
     document.body.append(backdrop);
     box.el = backdrop;

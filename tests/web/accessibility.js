@@ -13,7 +13,7 @@ const fs = require('fs');
 const { requireOrSkip, runInPage } = require('./browser');
 const { playWholeGame } = require('./game');
 
-const playwright = requireOrSkip();
+const playwright = requireOrSkip({ cdp: 'The accessibility tree' });
 const [site] = process.argv.slice(2);
 if (!site) {
   console.error('usage: node accessibility.js SITE');

@@ -1,4 +1,5 @@
-// No key, click, wheel turn or touch stops the page. One whole game in Debian's chromium, and on
+// No key, click, wheel turn or touch stops the page. One whole game in the engine KELVARN_ENGINE
+// names (browser.js), and on
 // each screen as it appears:
 // - the key table: each kind of control with the focus (the window itself, an edit box, a
 //   button, a memo, the password box, a colour box) gets each kind of key (a letter, a digit,
@@ -14,12 +15,13 @@
 // from the drop zone (the arrows stay within a few steps of it and walk back). The key table
 // gives each of those keys to each kind of control.
 //
-//   node any_input.js SITE            (SEED=n replays one storm; STORM=n events a screen)
+//   node any_input.js SITE            (SEED=n replays one storm, SEED=random draws one;
+//                                      STORM=n events a screen)
 //
 // Exit status 0: the page held; 1: it did not (the seed is printed); 77: skipped.
 'use strict';
 
-const { requireOrSkip, runInPage } = require('./browser');
+const { engine, lacksKeys, requireOrSkip, runInPage } = require('./browser');
 const { playWholeGame } = require('./game');
 
 const playwright = requireOrSkip();
@@ -28,7 +30,8 @@ if (!site) {
   console.error('usage: node any_input.js SITE');
   process.exit(2);
 }
-const seed = Number(process.env.SEED || Date.now() % 1000000);
+// A fixed seed by default, so that a run is repeatable; SEED=random draws one.
+const seed = process.env.SEED === 'random' ? Date.now() % 1000000 : Number(process.env.SEED || 598657);
 const stormSize = Number(process.env.STORM || 300);
 
 // A small generator of its own, so that a seed gives the same storm everywhere.
@@ -50,7 +53,7 @@ const tableKeys = ['a', '7', ';', 'Space', 'Enter', 'Tab', 'Delete', 'Backspace'
 
 // The keys of the storm: every kind, with and without modifiers. Keys the browser keeps for
 // itself and that would leave the page (reload, close) are not pressed.
-const stormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', '-', '`', '\\',
+const allStormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', '-', '`', '\\',
   'é', 'ß', 'Ж', '字', 'Space', 'Enter', 'Tab', 'Shift+Tab', 'Escape', 'Backspace', 'Delete',
   'Insert', 'Home', 'End', 'PageUp', 'PageDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp',
   'ArrowDown', 'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12', 'Control+a',
@@ -58,6 +61,10 @@ const stormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', 
   'Control+Digit0', 'Alt+x', 'Alt+ArrowLeft', 'Shift+ArrowRight', 'Control+Shift+z',
   'Control+Enter', 'Shift+Enter', 'Alt+Enter', 'Control+Space', 'ContextMenu', 'NumLock',
   'Numpad5', 'NumpadEnter', 'CapsLock', 'Meta+a'];
+// Those the engine's driver can press: WebDriver has no lock keys and no context-menu key.
+const stormKeys = allStormKeys.filter((k) => !lacksKeys.includes(k));
+if (stormKeys.length < allStormKeys.length)
+  console.log(`note ${engine}'s driver cannot press ${lacksKeys.join(', ')}: the storm leaves them out`);
 
 // What has the focus, and what the page looks like where a click would land.
 const focused = () => page.evaluate(() => kelvarnPage.focused());
@@ -147,6 +154,9 @@ async function stormEvent(area) {
     return `key ${key}`;
   }
   const x = area.x + random() * area.width, y = area.y + random() * area.height;
+  // No player reaches past the viewport (Firefox's driver refuses to, where chromium's would).
+  const view = page.viewportSize();
+  if (x < 0 || y < 0 || x >= view.width || y >= view.height) return null;
   if (kind < 0.75) {
     await page.mouse.move(x, y);
     await page.mouse.wheel(0, (random() < 0.5 ? -1 : 1) * 120);
@@ -166,6 +176,8 @@ async function stormEvent(area) {
     await page.mouse.click(x, y);
     return `click at ${x.toFixed(0)},${y.toFixed(0)} (${target})`;
   }
+  // WebKit's driver has no touch screen: there the storm clicks and turns the wheel only.
+  if (!page.touchscreen) return null;
   await page.touchscreen.tap(x, y);
   return `touch at ${x.toFixed(0)},${y.toFixed(0)} (${target})`;
 }

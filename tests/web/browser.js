@@ -1,21 +1,60 @@
-// What the browser tests share: the built page served on 127.0.0.1, Debian's chromium headless
-// through playwright-core (which never downloads a browser), and the pixels of a screenshot.
+// What the browser tests share: the built page served on 127.0.0.1, the browser engine that plays
+// it, and the pixels of a screenshot. Every test runs in each engine of the table below, named by
+// KELVARN_ENGINE (chromium when unset): Debian's chromium, headless, and Debian's Firefox ESR,
+// headless over WebDriver BiDi, both through playwright-core (which never downloads a browser);
+// and WebKitGTK's MiniBrowser through Debian's WebKitWebDriver (webdriver.js), under a virtual X
+// server of its own. Each gives the test the same page: playwright's Page, or for WebKit the part
+// of it that the tests use.
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
+const { decodePng, encodePng, count, compareScreens } = require('./png');
+const webdriver = require('./webdriver');
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 
-// Skips the test (exit status 77) where the browser or playwright-core is missing.
-function requireOrSkip() {
-  if (!fs.existsSync(CHROMIUM)) {
-    console.log(`SKIP: no chromium at ${CHROMIUM} (apt-get install chromium)`);
+// The engines: what each needs installed, and how it opens a page. `cdp` says that the engine
+// speaks the Chrome DevTools Protocol (to emulate another device pixel ratio, say).
+const engines = {
+  chromium: { programs: [CHROMIUM], packages: 'chromium', playwright: true, cdp: true },
+  firefox: { programs: [FIREFOX], packages: 'firefox-esr', playwright: true, cdp: false },
+  webkit: { programs: [webdriver.WEBDRIVER, webdriver.MINIBROWSER, webdriver.XVFB],
+    packages: 'webkit2gtk-driver xvfb', playwright: false, cdp: false },
+};
+// WebDriver's keys (BiDi's and the classic's alike) have no lock keys and no context-menu key.
+// (playwright's BiDi keys have no numpad Enter either.)
+for (const name of ['firefox', 'webkit']) engines[name].lacksKeys = ['NumLock', 'CapsLock', 'ContextMenu'];
+engines.firefox.lacksKeys.push('NumpadEnter');
+engines.chromium.lacksKeys = [];
+const engineName = process.env.KELVARN_ENGINE || 'chromium';
+const engine = engines[engineName];
+if (!engine) {
+  console.error(`KELVARN_ENGINE=${engineName}: the engines are ${Object.keys(engines).join(', ')}`);
+  process.exit(2);
+}
+
+// Skips the test (exit status 77) where the engine or playwright-core is missing, or where the
+// engine's driver lacks what the test needs: `needs` is { cdp: what for } for the Chrome DevTools
+// Protocol, which only chromium speaks (Firefox's BiDi and WebKit's WebDriver have no virtual
+// time, heap figures, accessibility tree or emulated touch screen). Gives playwright-core, or
+// an empty object for WebKit, which does without it.
+function requireOrSkip(needs = {}) {
+  if (needs.cdp && !engine.cdp) {
+    console.log(`SKIP: ${needs.cdp} needs the Chrome DevTools Protocol, which ${engineName}'s ` +
+      'driver does not speak');
     process.exit(77);
   }
+  for (const program of engine.programs) {
+    if (!fs.existsSync(program)) {
+      console.log(`SKIP: no ${program} for ${engineName} (apt-get install ${engine.packages})`);
+      process.exit(77);
+    }
+  }
+  if (!engine.playwright) return {};
   try {
     return require('playwright-core');
   } catch (e) {
@@ -30,133 +69,113 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the folder as static files, as any web server would; gives the server and its URL.
-async function serve(root) {
+// Serves the folder as static files, as any web server would; gives the server and its URL. The
+// scripts put into `initScripts` go first into the head of every page it serves, before the
+// page's own, and `routes` answer the requests they match instead of the folder: how WebKit's
+// driver, which has neither init scripts nor routes of its own, runs them.
+// With `noStore`, it asks the browser to keep nothing (a benchmark's loads are all first
+// visits); `fetched` has the paths the page asked for.
+let served = null;
+async function serve(root, { noStore = false } = {}) {
   root = path.resolve(root);
+  const initScripts = [], routes = [], fetched = new Set();
   const server = http.createServer((request, response) => {
+    const address = `http://${request.headers.host}${request.url}`;
+    fetched.add(new URL(address).pathname);
+    const route = routes.find((r) => r.test.test(address));
+    if (route) {
+      route.handler({
+        fulfill: async ({ status = 200, body = '', contentType } = {}) => {
+          response.writeHead(status, contentType ? { 'Content-Type': contentType } : {});
+          response.end(body);
+        },
+        abort: async () => { request.socket.destroy(); },
+        request: () => ({ url: () => address }),
+      });
+      return;
+    }
     let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(path.resolve(root))) { response.writeHead(403); response.end(); return; }
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      if (path.extname(file) === '.html' && initScripts.length) {
+        const scripts = initScripts.map((s) => `<script>${s}</script>`).join('');
+        data = Buffer.from(data.toString('utf8').replace(/<head[^>]*>/i, (head) => head + scripts));
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        ...(noStore ? { 'Cache-Control': 'no-store' } : {}) });
       response.end(data);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  served = { server, url: `http://127.0.0.1:${server.address().port}/`, initScripts, routes, fetched };
+  return served;
 }
 
-// Debian's chromium, headless, with a fresh profile that goes when the test ends.
-async function launch(playwright, options = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarn-chromium-'));
-  const context = await playwright.chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run'],
-    viewport: options.viewport || { width: 1024, height: 768 },
-    deviceScaleFactor: options.scale || 1,
-    isMobile: options.mobile === true,
-    javaScriptEnabled: options.javaScriptEnabled !== false,
-    hasTouch: options.touch === true || options.mobile === true,
-  });
+// The engine's browser with a fresh profile that goes when the test ends, and a viewport of
+// 1024 by 768 (or options.viewport) at the device pixel ratio `options.scale`, a touch screen
+// with options.touch or options.mobile: gives its context (whose pages() has the
+// page to test), its engine's name and version, and close(). `site`, what serve() gave, is where
+// WebKit's init scripts and routes go (the site served last when not given).
+async function launch(playwright, options = {}, site = served) {
+  if (engineName === 'webkit') {
+    if (!site) throw new Error('WebKit needs the page served first (serve())');
+    const browser = await webdriver.launchWebKit(site, options);
+    return { context: browser.context, engine: engineName, version: browser.browser.version,
+      display: browser.browser.display, close: browser.close };
+  }
+  const common = { headless: true, viewport: options.viewport || { width: 1024, height: 768 },
+    deviceScaleFactor: options.scale || 1, javaScriptEnabled: options.javaScriptEnabled !== false,
+    isMobile: options.mobile === true, hasTouch: options.touch === true || options.mobile === true };
+  const profile = engineName === 'chromium' ? fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarn-chromium-')) : null;
+  const context = engineName === 'chromium'
+    ? await playwright.chromium.launchPersistentContext(profile, { ...common,
+      executablePath: CHROMIUM,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--no-first-run'] })
+    // Firefox over WebDriver BiDi, which it speaks itself: playwright's channel moz-firefox.
+    // (Its persistent context waits for a page that never comes; a context of its own does not.
+    // BiDi cannot turn JavaScript off for a context: the browser's own setting does.)
+    : await (await playwright.firefox.launch({ headless: true, channel: 'moz-firefox',
+      executablePath: FIREFOX,
+      firefoxUserPrefs: options.javaScriptEnabled === false ? { 'javascript.enabled': false } : {},
+    })).newContext(common);
   const close = async () => {
+    const owner = context.browser();
     await context.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (owner) await owner.close();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, close };
+  return { context, engine: engineName, version: context.browser() ? context.browser().version() : '', close };
 }
 
-// Runs a browser test and ends the process: serves SITE, opens Debian's chromium with one page
-// (whose errors are printed), runs `test(page, url)`, and exits with 0, or 1 when it threw.
+// Runs a browser test and ends the process: serves SITE, opens the engine's browser with one
+// page, runs `test(page, url)`, and exits with 0, or 1 when it threw or the page had an uncaught
+// error (each is printed).
 async function runInPage(playwright, site, options, test) {
-  const { server, url } = await serve(site);
-  const browser = await launch(playwright, options);
-  let status = 0;
+  const served = await serve(site);
+  let status = 0, browser = null;
   try {
+    browser = await launch(playwright, options, served);
+    console.log(`-- in ${engineName}${browser.version ? ' ' + browser.version : ''}`);
     const page = browser.context.pages()[0] || await browser.context.newPage();
-    page.on('pageerror', (e) => console.log('page error: ' + e.message));
-    await test(page, url);
+    let errors = 0;
+    page.on('pageerror', (e) => {
+      ++errors;
+      console.log('page error: ' + e.message);
+    });
+    await test(page, served.url, browser);
+    if (errors) throw new Error(`the page had ${errors} uncaught error(s)`);
   } catch (e) {
-    console.log('FAIL ' + e.message);
+    console.log(`FAIL in ${engineName}: ${e.message}`);
     status = 1;
   } finally {
-    await browser.close();
-    server.close();
+    if (browser) await browser.close();
+    served.server.close();
   }
   process.exit(status);
-}
-
-// The pixels of a PNG as chromium writes it (8 bits a channel, RGB or RGBA, not interlaced).
-function decodePng(buffer) {
-  let at = 8, width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at < buffer.length) {
-    const length = buffer.readUInt32BE(at);
-    const type = buffer.toString('latin1', at + 4, at + 8);
-    const body = buffer.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG format');
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (!channels) throw new Error('unexpected PNG colour type ' + body[9]);
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const out = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0;
-      const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
-      let add = 0;
-      if (filter === 1) add = a;
-      else if (filter === 2) add = b;
-      else if (filter === 3) add = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + add) & 0xff;
-    }
-    for (let x = 0; x < width; ++x) {
-      const o = (y * width + x) * 3;
-      out[o] = line[x * channels];
-      out[o + 1] = line[x * channels + 1];
-      out[o + 2] = line[x * channels + 2];
-    }
-    previous = line;
-  }
-  return { width, height, pixels: out };
-}
-
-// How many pixels of the rectangle (in the window's own pixels; the image may be `scale` times
-// larger) lie within `fuzz` (0 to 1 of the largest distance) of the colour [r, g, b].
-function count(image, scale, [x, y, w, h], colour, fuzz) {
-  const limit = fuzz * 255;
-  let n = 0;
-  const x0 = Math.round(x * scale), y0 = Math.round(y * scale);
-  const x1 = Math.min(image.width, Math.round((x + w) * scale));
-  const y1 = Math.min(image.height, Math.round((y + h) * scale));
-  for (let yy = Math.max(0, y0); yy < y1; ++yy) {
-    for (let xx = Math.max(0, x0); xx < x1; ++xx) {
-      const o = (yy * image.width + xx) * 3;
-      const dr = image.pixels[o] - colour[0], dg = image.pixels[o + 1] - colour[1];
-      const db = image.pixels[o + 2] - colour[2];
-      if (Math.sqrt((dr * dr + dg * dg + db * db) / 3) <= limit) ++n;
-    }
-  }
-  return n / (scale * scale);
 }
 
 // Where a point of the window's client area (in the window's own units) lies on the page: the
@@ -167,4 +186,6 @@ async function clientPoints(page) {
   return (x, y) => ({ x: box.x + x * scale, y: box.y + y * scale });
 }
 
-module.exports = { requireOrSkip, serve, launch, runInPage, decodePng, count, clientPoints, types };
+module.exports = { engine: engineName, engines, cdp: engine.cdp, lacksKeys: engine.lacksKeys, requireOrSkip, serve, launch,
+  runInPage, decodePng, encodePng, count, compareScreens, clientPoints,
+  types };

@@ -1,15 +1,16 @@
 // A page that cannot start says so in its window, within five seconds, naming what failed and
 // what the player can do: the program (kelvarn.wasm) missing, a browser without WebAssembly, the
 // game's script blocked, the page opened from a file, and JavaScript turned off. Each case is a
-// real load in Debian's chromium.
+// real load in the engine KELVARN_ENGINE names (browser.js).
 //
 //   node failed_load.js SITE
 //
-// Exit status 0: every case said so; 1: one did not; 77: skipped (no chromium or playwright-core).
+// Exit status 0: every case said so; 1: one did not; 77: skipped (the engine or playwright-core
+// is not installed).
 'use strict';
 
 const path = require('path');
-const { requireOrSkip, serve, launch } = require('./browser');
+const { engine, requireOrSkip, serve, launch } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site] = process.argv.slice(2);
@@ -37,7 +38,8 @@ const cases = [
   { what: 'view.js is missing',
     prepare: (page) => page.route('**/view.js', (r) => r.fulfill({ status: 404, body: '' })),
     says: ['view.js', 'Reload'] },
-  { what: 'the page is opened from a file', file: true,
+  // Firefox loads the program from the page's own folder, and the game plays there.
+  { what: 'the page is opened from a file', file: true, playsIn: ['firefox'],
     says: ['file', 'http'] },
   { what: 'JavaScript is off', noScript: true,
     says: ['JavaScript', 'Turn JavaScript on'] },
@@ -75,6 +77,13 @@ async function open(page, address) {
       const page = browser.context.pages()[0] || await browser.context.newPage();
       if (c.prepare) await c.prepare(page);
       const address = c.file ? 'file://' + path.resolve(site, 'index.html') : url;
+      if ((c.playsIn || []).includes(engine)) {
+        await page.goto(address);
+        await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 5000 });
+        expect(`in ${engine} the game starts instead`, !(await page.locator('#client .failed').first()
+          .isVisible()), 'a message shows');
+        continue;
+      }
       const shown = await open(page, address);
       expect(`the message shows within 5 s (${shown.took} ms)`, shown.took <= 5000, shown.text);
       for (const words of c.says)

@@ -10,7 +10,7 @@
 const { requireOrSkip, runInPage } = require('./browser');
 const { playWholeGame } = require('./game');
 
-const playwright = requireOrSkip();
+const playwright = requireOrSkip({ cdp: 'An hour on the browser\'s virtual time and the heap\'s figures' });
 const [site] = process.argv.slice(2);
 if (!site) {
   console.error('usage: node long_visit.js SITE');

@@ -8,7 +8,7 @@
 // Exit status 0: it fits everywhere; 1: not; 77: skipped.
 'use strict';
 
-const { requireOrSkip, serve, launch, decodePng, clientPoints } = require('./browser');
+const { engine, cdp: hasCdp, requireOrSkip, serve, launch, decodePng, clientPoints } = require('./browser');
 
 const playwright = requireOrSkip();
 const [site] = process.argv.slice(2);
@@ -71,6 +71,11 @@ async function whole(page, what) {
   const { server, url } = await serve(site);
   let status = 0;
   for (const s of screens) {
+    if (s.phone && !hasCdp) {
+      // A phone is a touch screen: only chromium's protocol emulates one.
+      console.log(`note ${s.name}: ${engine}'s driver cannot emulate a phone's touch screen`);
+      continue;
+    }
     const browser = await launch(playwright, { viewport: { width: s.width, height: s.height },
       scale: s.ratio, mobile: s.phone === true });
     try {

@@ -14,7 +14,7 @@ const fs = require('fs');
 const { requireOrSkip, runInPage } = require('./browser');
 const { playWholeGame } = require('./game');
 
-const playwright = requireOrSkip();
+const playwright = requireOrSkip({ cdp: 'A phone\'s touch screen (touch events, and a finger held on a key)' });
 const [site, shots] = process.argv.slice(2);
 if (!site) {
   console.error('usage: node touch_game.js SITE [SCREENSHOTS]');
