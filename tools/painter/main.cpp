@@ -55,8 +55,7 @@ int writeIcons(const QString& folder, const QString& name) {
             std::fprintf(stderr, "cannot make %s\n", qPrintable(apps.path()));
             return 1;
         }
-        if (!writeIcon(apps.filePath(name + QStringLiteral(".png")), size))
-            return 1;
+        if (!writeIcon(apps.filePath(name + QStringLiteral(".png")), size)) return 1;
     }
     return 0;
 }
