@@ -52,14 +52,15 @@ const tableKeys = ['a', '7', ';', 'Space', 'Enter', 'Tab', 'Delete', 'Backspace'
   'Control+a', 'Control+Equal', 'Alt+x', 'F2'];
 
 // The keys of the storm: every kind, with and without modifiers. Keys the browser keeps for
-// itself and that would leave the page (reload, close) are not pressed.
+// itself and that take the keyboard from the page (reload, close, back, the menu bar, F6 to the
+// address bar, F7's caret browsing, the context menu) are not pressed.
 const allStormKeys = ['a', 'Z', 'q', '0', '9', ';', ',', '.', '/', '\'', '[', '=', '-', '`', '\\',
   'é', 'ß', 'Ж', '字', 'Space', 'Enter', 'Tab', 'Shift+Tab', 'Escape', 'Backspace', 'Delete',
   'Insert', 'Home', 'End', 'PageUp', 'PageDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp',
-  'ArrowDown', 'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12', 'Control+a',
+  'ArrowDown', 'F1', 'F2', 'F3', 'F4', 'F8', 'F9', 'F12', 'Control+a',
   'Control+c', 'Control+v', 'Control+x', 'Control+z', 'Control+Equal', 'Control+Minus',
-  'Control+Digit0', 'Alt+x', 'Alt+ArrowLeft', 'Shift+ArrowRight', 'Control+Shift+z',
-  'Control+Enter', 'Shift+Enter', 'Alt+Enter', 'Control+Space', 'ContextMenu', 'NumLock',
+  'Control+Digit0', 'Alt+x', 'Shift+ArrowRight', 'Control+Shift+z',
+  'Control+Enter', 'Shift+Enter', 'Alt+Enter', 'Control+Space', 'NumLock',
   'Numpad5', 'NumpadEnter', 'CapsLock', 'Meta+a'];
 // Those the engine's driver can press: WebDriver has no lock keys and no context-menu key.
 const stormKeys = allStormKeys.filter((k) => !lacksKeys.includes(k));
@@ -139,6 +140,9 @@ async function stormEvent(area) {
       if (focusKind === 'window' || focusKind === 'button' || focus === 'edtentername') return null;
       if (!(await page.evaluate(() => kelvarnPage.isIdle()))) return null; // the focus may move
     }
+    // A memo keeps what the game wrote in it (the known sequence reads it): the storm types
+    // into it and deletes a character at a time, but does not select all of it away.
+    if (focusKind === 'textarea' && /^Control\+[ax]$/.test(key)) return null;
     if (/Arrow/.test(key) && focusKind === 'window') {
       const at = await figure();
       if (at) {
@@ -215,9 +219,14 @@ async function storm(screen) {
   }
   await settled();
   await backToTheDropZone();
-  // What the storm typed into the codename box goes (the known sequence types a name there).
-  if (await page.evaluate(() => document.querySelector('[data-name="edtentername"]').style.display !== 'none'))
-    await empty('edtentername');
+  // What the storm typed into the boxes the player fills in goes: the known sequence types a
+  // name, the colours and the password there.
+  const filled = ['edtentername', 'Password', 'Formula1', 'Formula2', 'Formula3', 'Formula4',
+    'Formula5', 'Formula6'];
+  for (const name of filled) {
+    if (await page.evaluate((n) => document.querySelector(`[data-name="${n}"]`).style.display !== 'none', name))
+      await empty(name);
+  }
   await page.evaluate(() => kelvarnPage.focus(''));
   await answers(`the storm on ${screen} (last: ${last})`);
   console.log(`ok   a storm of ${made} inputs on ${screen}`);
