@@ -76,6 +76,12 @@ runInPage(playwright, site, {}, async (page, url) => {
     await document.fonts.load('16px "Arial"');
     document.body.textContent = '';
     document.body.style.background = '#fff';
+    // The samples stand one under the other, in a page that scrolls (the game's page fits the
+    // viewport and hides what lies beyond it).
+    for (const el of [document.documentElement, document.body]) {
+      el.style.overflow = 'visible';
+      el.style.height = 'auto';
+    }
   });
   for (const [px, weight] of cases) {
     // The same text in the page's font (as the game's "Arial") and in the whole font.
