@@ -1,10 +1,9 @@
 // The web page's benchmarks that only Debian's chromium can take (its DevTools Protocol): the
 // bytes a first visit transfers (gzip) with the service worker's, the page load to the title
 // shown (on this machine, and on a phone-class profile, first visit and second visit from the
-// service worker), the flight, an arrow-key step from the key press to the frame that shows the
-// figure moved, and a touch on an on-screen arrow to that frame. Each prints a row of the results
-// table, against a baseline from the same run. bench/web.js takes the load and the flight in
-// every engine.
+// service worker), and a touch on an on-screen arrow to the frame that shows the figure moved.
+// Each prints a row of the results table, against a baseline from the same run. bench/web.js
+// takes the load, the flight and the arrow-key step in every engine.
 //
 //   node bench/web_phone.js SITE [DESKTOP_PROGRAM] [DESKTOP_START_MS]
 //
@@ -18,7 +17,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
-const { requireOrSkip, serve, launch, types } = require('../tests/web/browser');
+const { requireOrSkip, serve, launch, types, clientPoints } = require('../tests/web/browser');
 
 const playwright = requireOrSkip();
 const [site, desktop, desktopStart] = process.argv.slice(2);
@@ -129,8 +128,8 @@ async function toOutdoorMap(page) {
       if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
     }).observe(map, { attributes: true });
   });
-  const origin = await page.locator('#client').boundingBox();
-  const click = (x, y) => page.mouse.click(origin.x + x, origin.y + y);
+  const at = await clientPoints(page);
+  const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
   await page.keyboard.press('Enter');
   await page.keyboard.press('Tab');
   await page.keyboard.type('Bench');
@@ -150,7 +149,7 @@ async function toOutdoorMap(page) {
 // A touch on an on-screen arrow to the frame that shows the figure moved: the page as a phone
 // shows it (touch, no mouse, no hover), on the outdoor map at the drop zone, STEPS taps with the
 // touchscreen, right and left in turn, 37 ms apart. The arrows are the elements
-// #touch-arrows [data-key="ArrowRight"] and [data-key="ArrowLeft"]; a tap on one is one step,
+// #touch [data-key="ArrowRight"] and [data-key="ArrowLeft"]; a tap on one is one step,
 // as a press of that key is. Where the page shows no such arrows, the row says so.
 async function touchSteps(context, url) {
   const page = await context.newPage();
@@ -164,11 +163,11 @@ async function touchSteps(context, url) {
   await toOutdoorMap(page);
   const arrows = {};
   for (const key of ['ArrowRight', 'ArrowLeft']) {
-    const arrow = page.locator(`#touch-arrows [data-key="${key}"]`);
+    const arrow = page.locator(`#touch [data-key="${key}"]`);
     arrows[key] = await arrow.count() === 1 ? await arrow.boundingBox() : null;
   }
   if (!arrows.ArrowRight || !arrows.ArrowLeft) {
-    console.log('note: no on-screen arrows (#touch-arrows [data-key="ArrowRight"], [data-key="ArrowLeft"]) ' +
+    console.log('note: no on-screen arrows (#touch [data-key="ArrowRight"], [data-key="ArrowLeft"]) ' +
       'on a touch screen: the touch rows are skipped');
     row('Web: touch on an on-screen arrow to the frame that shows the figure moved', 'skipped: no arrows',
       `a frame, ${frame.toFixed(1)} ms`, '-', '<= 1 frame (median, p99)', 'skipped');
@@ -299,53 +298,9 @@ async function touchSteps(context, url) {
       `${m2.toFixed(0)} ms`, `first visit ${m1.toFixed(0)} ms`, `${(m2 / m1).toFixed(2)} x`, '<= 300 ms',
       m2 <= 300 ? 'met' : 'MISSED');
 
+    // The flight and the arrow-key step are bench/web.js's, in every engine.
     const main = await serve(site);
     servers.push(main.server);
-    await page.goto(main.url + '?record');
-    await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
-    // The flight: from the click on "Take Assignment" taken by the game to the outdoor map.
-    const flight = await toOutdoorMap(page);
-    row('Web: flight, "Take Assignment" to the outdoor map', `${flight.toFixed(0)} ms`, '11600 ms',
-      `${(flight / 11600).toFixed(3)} x`, '<= 1.05 x', flight <= 1.05 * 11600 ? 'met' : 'MISSED');
-
-    // An arrow-key step: from the key press to the frame that shows the figure moved, right and
-    // back at the drop zone.
-    // The keys are dispatched in the page, 37 ms apart: the browser's own input path (from the
-    // keyboard to the page's keydown) is not the page's, and varies with the machine.
-    const { moved, latencies, spotted } = await page.evaluate(async (n) => {
-      const player = document.querySelector('[data-name="player"]');
-      const moved = [], latencies = [];
-      for (let i = 0; i < n; ++i) {
-        await new Promise((r) => setTimeout(r, 37));
-        const pressed = performance.now();
-        let done = false;
-        const observer = new MutationObserver(() => {
-          if (done) return;
-          done = true;
-          moved.push(performance.now() - pressed);
-          requestAnimationFrame(() => latencies.push(performance.now() - pressed));
-        });
-        observer.observe(player, { attributes: true, attributeFilter: ['style'] });
-        document.dispatchEvent(new KeyboardEvent('keydown', { key: i % 2 ? 'ArrowLeft' : 'ArrowRight',
-          code: i % 2 ? 'ArrowLeft' : 'ArrowRight', bubbles: true, cancelable: true }));
-        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-        observer.disconnect();
-      }
-      return { moved, latencies, spotted: !!document.querySelector('.box') };
-    }, steps);
-    // The game's part: the key taken from the queue, the step, and the figure moved in the page.
-    row(`Web: arrow-key step, key press to the figure moved in the page, median of ${steps}`,
-      `${median(moved).toFixed(2)} ms`, `a frame, ${frame.toFixed(1)} ms`,
-      `${(median(moved) / frame).toFixed(3)} x`, '-', 'noted');
-    row('Web: arrow-key step, key press to the figure moved, p99', `${quantile(moved, 0.99).toFixed(2)} ms`,
-      `a frame, ${frame.toFixed(1)} ms`, `${(quantile(moved, 0.99) / frame).toFixed(3)} x`, '-', 'noted');
-    // With the browser's part: the next frame that paints it.
-    const m = median(latencies), p99 = quantile(latencies, 0.99);
-    row(`Web: arrow-key step, key press to the next frame, median of ${steps}`, `${m.toFixed(1)} ms`,
-      `a frame, ${frame.toFixed(1)} ms`, `${(m / frame).toFixed(2)} x`, '-', 'noted');
-    row('Web: arrow-key step, key press to the next frame, p99', `${p99.toFixed(1)} ms`,
-      `a frame, ${frame.toFixed(1)} ms`, `${(p99 / frame).toFixed(2)} x`, '-', 'noted');
-    if (spotted) console.log('note: a box opened during the steps');
 
     await touchSteps(browser.context, main.url);
   } finally {
