@@ -12,7 +12,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { engine, requireOrSkip, serve, launch, clientPoints } = require('../tests/web/browser');
+const { engine, requireOrSkip, serve, launch } = require('../tests/web/browser');
+const { toOutdoorMap } = require('./web_flight');
 
 const playwright = requireOrSkip();
 const [site, desktop, desktopStart] = process.argv.slice(2);
@@ -88,34 +89,7 @@ const label = (what) => `Web (${engine}): ${what}`;
       '<= 1000 ms', load <= 1000 ? 'met' : 'MISSED');
 
     // The flight: from the click on "Take Assignment" taken by the game to the outdoor map.
-    await page.evaluate(() => {
-      window.kelvarnBench = {};
-      const script = kelvarnPage.script;
-      kelvarnPage.script = (line, kind) => {
-        if (line === 'click btntake') kelvarnBench.take = performance.now();
-        script(line, kind);
-      };
-      const map = document.querySelector('[data-name="Backgroundout"]');
-      new MutationObserver(() => {
-        if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
-      }).observe(map, { attributes: true });
-    });
-    const at = await clientPoints(page);
-    const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('Bench');
-    await page.keyboard.press('Enter');
-    await click(316, 44);
-    await page.waitForFunction(() => kelvarnPage.scriptLines.includes('click btnshow'));
-    await page.waitForTimeout(2000);
-    await click(317, 196);
-    await page.waitForTimeout(5000);
-    await click(316, 364);
-    await page.waitForTimeout(4000);
-    await click(316, 244);
-    await page.waitForFunction(() => kelvarnBench.map, null, { timeout: 30000 });
-    const flight = await page.evaluate(() => kelvarnBench.map - kelvarnBench.take);
+    const flight = await toOutdoorMap(page);
     row(label('flight, "Take Assignment" to the outdoor map'), `${flight.toFixed(0)} ms`, '11600 ms',
       `${(flight / 11600).toFixed(3)} x`, '<= 1.05 x', flight <= 1.05 * 11600 ? 'met' : 'MISSED');
 

@@ -17,7 +17,8 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
-const { requireOrSkip, serve, launch, types, clientPoints } = require('../tests/web/browser');
+const { requireOrSkip, serve, launch, types } = require('../tests/web/browser');
+const { toOutdoorMap } = require('./web_flight');
 
 const playwright = requireOrSkip();
 const [site, desktop, desktopStart] = process.argv.slice(2);
@@ -115,37 +116,6 @@ async function loadToTitle(context, url, prepare) {
 
 // From the title through the briefing and the flight to the outdoor map; gives the flight's
 // time, from the click on "Take Assignment" taken by the game to the map shown.
-async function toOutdoorMap(page) {
-  await page.evaluate(() => {
-    window.kelvarnBench = {};
-    const script = kelvarnPage.script;
-    kelvarnPage.script = (line, kind) => {
-      if (line === 'click btntake') kelvarnBench.take = performance.now();
-      script(line, kind);
-    };
-    const map = document.querySelector('[data-name="Backgroundout"]');
-    new MutationObserver(() => {
-      if (map.style.display !== 'none' && !kelvarnBench.map) kelvarnBench.map = performance.now();
-    }).observe(map, { attributes: true });
-  });
-  const at = await clientPoints(page);
-  const click = (x, y) => { const p = at(x, y); return page.mouse.click(p.x, p.y); };
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Tab');
-  await page.keyboard.type('Bench');
-  await page.keyboard.press('Enter');
-  await click(316, 44);
-  await page.waitForFunction(() => kelvarnPage.scriptLines.includes('click btnshow'));
-  await page.waitForTimeout(2000);
-  await click(317, 196);
-  await page.waitForTimeout(5000);
-  await click(316, 364);
-  await page.waitForTimeout(4000);
-  await click(316, 244);
-  await page.waitForFunction(() => kelvarnBench.map, null, { timeout: 30000 });
-  return page.evaluate(() => kelvarnBench.map - kelvarnBench.take);
-}
-
 // A touch on an on-screen arrow to the frame that shows the figure moved: the page as a phone
 // shows it (touch, no mouse, no hover), on the outdoor map at the drop zone, STEPS taps with the
 // touchscreen, right and left in turn, 37 ms apart. The arrows are the elements
