@@ -86,7 +86,7 @@ public:
 
     QRect rect() const override {
         if (!view_) return {};
-        const QRect inWindow = view_->painted(entry_.name).rect;
+        const QRect inWindow = view_->shown(view_->painted(entry_.name).rect);
         return QRect(view_->mapToGlobal(inWindow.topLeft()), inWindow.size());
     }
     QAccessible::Role role() const override {

@@ -75,6 +75,16 @@ public:
     TForm1& form() const { return form_; }
     const std::string& applicationTitle() const { return title_; }
 
+    // The game's client area is shown at a zoom from the window's corner (1: one pixel a
+    // pixel); a window that the player makes larger or smaller moves and scales nothing. Full
+    // screen, it fills the window instead: at the largest size that fits, keeping its shape,
+    // centred on black.
+    void setZoom(qreal zoom);
+    void setFillsWindow(bool fills);
+    qreal zoom() const { return zoom_; }
+    // Where a rectangle of the client area stands in the window.
+    QRect shown(const QRect& inClient) const;
+
     // The widget of a control with a window of its own (edit box, button, memo, chart), or
     // nullptr. Each widget's objectName is its control's name.
     QWidget* control(std::string_view name) const;
@@ -113,6 +123,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +147,7 @@ private:
         const layout::Control* row = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
+        QRect geometry;           // in the client area
         std::string text;         // edit boxes: the text the box shows, as the game keeps it
         std::size_t lines = 0;    // memos: lines shown since the last clear
         std::uint64_t clears = 0; // memos: the clear count last seen
@@ -153,6 +165,9 @@ private:
     };
 
     void build();
+    // Sizes and places the controls' widgets, and their fonts, for the zoom.
+    void applyZoom();
+    QRegion shown(const QRegion& inClient) const;
     void syncPainted(PaintedItem& item);
     // Starts decoding the pictures on a second thread, once.
     void startPictures();
@@ -176,8 +191,14 @@ private:
     std::vector<WindowedItem> windowed_;
     std::vector<TimerItem> timers_;
     ChartView* chart_ = nullptr;
-    QRegion changed_;              // changed in the running sync
-    QRegion unpainted_;            // changed, and not painted since
+    void placeArea();
+
+    qreal zoom_ = 1;
+    qreal windowedZoom_ = 1;
+    bool fills_ = false;
+    QPoint origin_;                // where the client area's corner stands in the window
+    QRegion changed_;              // in the client area: changed in the running sync
+    QRegion unpainted_;            // in the window: changed, and not painted since
     int running_ = 0;              // handlers running, the one inside a box's event loop included
     int pausing_ = 0;              // pauses running, one inside another's box included
     TimerItem* ticking_ = nullptr; // the timer whose tick runs now
