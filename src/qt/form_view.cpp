@@ -327,6 +327,9 @@ void FormView::syncPainted(PaintedItem& item) {
     item.rect = rect;
     if (shownOrHidden || captionChanged)
         emit paintedChanged(item.row->name, shownOrHidden, captionChanged);
+    if (item.row->kind == layout::Kind::Label && item.visible && !item.text.trimmed().isEmpty() &&
+        (captionChanged || shownOrHidden))
+        emit textShown(item.text);
 }
 
 void FormView::syncWindowed(WindowedItem& item) {
@@ -360,6 +363,8 @@ void FormView::syncWindowed(WindowedItem& item) {
             if (box->text() != shown) {
                 box->setText(shown);
                 if (core.Visible) changed_ += geometry;
+                // A text the game writes into a shown box is news; what the player typed is not.
+                if (core.Visible && item.shownBefore) emit textShown(shown);
             }
         }
         break;
@@ -369,12 +374,23 @@ void FormView::syncWindowed(WindowedItem& item) {
         break;
     case layout::Kind::Chart:
         chart_->setData(form_.Chart1.Title, form_.Series1.Points);
+        if (core.Visible && !item.shownBefore && !form_.Series1.Points.empty()) {
+            // Its title, then each bar's place and value.
+            QStringList title, bars;
+            for (const std::string& line : form_.Chart1.Title)
+                title << toDisplay(line);
+            for (const TChartPoint& p : form_.Series1.Points)
+                bars << QStringLiteral("%1: %2").arg(p.X).arg(p.Y);
+            emit textShown(title.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+                           bars.join(QStringLiteral(", ")));
+        }
         break;
     case layout::Kind::Label:
     case layout::Kind::Picture:
     case layout::Kind::Button:
         break;
     }
+    item.shownBefore = core.Visible;
 }
 
 void FormView::syncMemo(WindowedItem& item) {
@@ -414,6 +430,14 @@ void FormView::syncMemo(WindowedItem& item) {
         changed = true;
     }
     if (changed && memo.Visible) changed_ += item.geometry;
+    // Its lines are told as they come, and those it holds when it shows.
+    if (memo.ClearCount != item.toldClears || memo.Lines.size() < item.told) {
+        item.toldClears = memo.ClearCount;
+        item.told = 0;
+    }
+    if (!memo.Visible) return;
+    for (; item.told < memo.Lines.size(); ++item.told)
+        if (!memo.Lines[item.told].empty()) emit textShown(toDisplay(memo.Lines[item.told]));
 }
 
 void FormView::syncTimers() {

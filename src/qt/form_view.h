@@ -118,6 +118,10 @@ signals:
     // A label or picture that the window paints was shown or hidden, or a label's caption
     // changed (while syncing, after the change is in painted()).
     void paintedChanged(std::string_view name, bool shownOrHidden, bool captionChanged);
+    // A text the game shows a player has appeared, in the order they appear: a label's caption,
+    // each memo line (those a memo holds when it shows included), a text the game writes into
+    // an edit box, the chart's title and bars. What a screen reader reads out.
+    void textShown(const QString& text);
     // The window's first paint is over (queued after it).
     void firstPainted();
 
@@ -152,6 +156,9 @@ private:
         std::size_t lines = 0;    // memos: lines shown since the last clear
         std::uint64_t clears = 0; // memos: the clear count last seen
         bool started = false;     // memos: the lines at start are shown
+        std::size_t told = 0;     // memos: lines told (textShown) since the last clear
+        std::uint64_t toldClears = 0;
+        bool shownBefore = false; // shown at the last sync
     };
     struct TimerItem {
         std::string_view name;
