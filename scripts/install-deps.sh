@@ -16,6 +16,9 @@ packages=(
   # size on a screen is tested under a window manager, openbox, which frames it and takes it full
   # screen; xprop reads the frame)
   strace xvfb xdotool openbox x11-utils
+  # the end-to-end test of a whole game with a screen reader: Orca (no synthesizer: its log names
+  # what it says), the accessibility bus, a D-Bus session of the test's own and gsettings
+  orca at-spi2-core dbus-daemon libglib2.0-bin
   # the end-to-end test of the close on Wayland: a headless compositor, a virtual keyboard and
   # Qt's Wayland platform
   sway wtype qt6-wayland

@@ -3,6 +3,7 @@
 #include "qt/game_screen.h"
 #include "qt/held_input.h"
 #include "qt/text.h"
+#include "view/layout.h"
 #include "view/placement.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ bool QtPlatform::closing() const {
 }
 
 void QtPlatform::Sleep(int ms) {
+    lastAsked_.clear();
     // Once the player has asked to close the window, the running handler hurries to its end.
     if (closing()) return;
     // Everything the handler changed so far is on screen before the pause. The pause counts
@@ -99,6 +101,7 @@ void QtPlatform::Sleep(int ms) {
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
+    lastAsked_.clear();
     // Once the player has asked to close the window, a box is closed as soon as it opens.
     if (closing()) return;
     if (screen_) screen_->sync();
@@ -127,6 +130,14 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
         dialog.setWindowTitle(toDisplay(caption));
         dialog.setLabelText(toDisplay(prompt));
         dialog.setTextValue(toDisplay(deflt));
+        // A box that opens again straight after it was answered says why, to a player who
+        // cannot see that it is the same box again.
+        const std::string asked = caption + '\n' + prompt;
+        if (asked == lastAsked_)
+            dialog.setAccessibleDescription(
+                QString::fromUtf8(layout::boxAgainDescription.data(),
+                                  static_cast<qsizetype>(layout::boxAgainDescription.size())));
+        lastAsked_ = asked;
         if (screen_) placeBeside(dialog, *screen_->boxParent(), screen_->readingOnScreen());
         ok = dialog.exec() == QDialog::Accepted;
         typed = dialog.textValue();

@@ -51,6 +51,9 @@ private:
     GameScreen* screen_ = nullptr;
     std::unique_ptr<HeldInput> heldInput_;
     int pausing_ = 0; // pauses running, one inside another's box included
+    // The caption and prompt of the input box answered last, until a pause or a message box
+    // comes between: the same box opening again asks once more.
+    std::string lastAsked_;
     std::uint32_t seed_ = 0;
     std::mt19937 generator_;
 };

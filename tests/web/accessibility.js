@@ -10,6 +10,7 @@
 'use strict';
 
 const fs = require('fs');
+const path = require('path');
 const { requireOrSkip, runInPage } = require('./browser');
 const { playWholeGame } = require('./game');
 
@@ -67,16 +68,10 @@ async function chartInTheTree() {
   console.log(`ok   the chart is an image named by its title, its bars described: ${description}`);
 }
 
-// What the live region must read out, in this order, among all it reads.
-const heard = [
-  'Kelvarn', 'Press Enter', 'Enter Your Codename',
-  'At 7:15 this morning we have intercepted a coded message:', 'QQYXW LHIMY BNVTK XMKGA NKMQV BHJVL',
-  'VOODM AZOHI ASJVH BPSOP DKTZI THZAH', 'decoding complete', 'VIZ command to all cells:',
-  'Operation Magpie begins tonight.', 'Welcome Nightjar.', 'VIZ is planning Operation Magpie.',
-  'Use the arrow keys to move', 'Analysis of codefield to get access to VIZ intelligence room: 0: ',
-  'Press Space', 'MAGPIE', 'VIZ - OPERATION MAGPIE', 'Top secret. Eyes only.',
-  'Day 1: our freighter docks', 'Thank you for playing kelvarn',
-];
+// What the live region must read out, in this order, among all it reads: the table the
+// desktop's screen-reader test reads too.
+const heard = fs.readFileSync(path.join(__dirname, '..', 'support', 'heard.txt'), 'utf8')
+  .split('\n').filter((line) => line !== '' && !line.startsWith('#'));
 
 runInPage(playwright, site, {}, async (opened, url) => {
   page = opened;

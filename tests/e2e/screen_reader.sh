@@ -1,0 +1,293 @@
+#!/usr/bin/env bash
+# A whole game by keyboard alone, as a player who relies on a screen reader plays it: the real
+# program under a virtual X server and a window manager (openbox), with Orca, Debian's screen
+# reader, on an accessibility bus of its own. Orca needs no synthesizer here: its debug log names
+# each utterance. The player moves the focus with Tab until Orca names the button or box wanted,
+# presses it with Space or types into it, walks the maps with the arrow keys and answers the code
+# boxes (three wrong codes at door 1, one at door 2). What Orca spoke must hold, in order, every
+# text of tests/support/heard.txt, the boxes' texts and "wrong code" after each wrong code that
+# only opens the box again.
+#
+#   screen_reader.sh GAME XPROBE STORY
+#
+# Exit status 0: it holds; 1: it does not; 77: skipped (Xvfb, xdotool, openbox, orca or
+# dbus-run-session missing).
+set -uo pipefail
+
+game=$(realpath "${1:?usage: screen_reader.sh GAME XPROBE STORY}")
+probe=$(realpath "${2:?}")
+story=$(realpath "${3:?}")
+here=$(cd "$(dirname "$0")" && pwd)
+heard_table="$here/../support/heard.txt"
+
+# Inside a D-Bus session of its own, where the accessibility bus and Orca live.
+if [ -z "${KELVARN_IN_DBUS:-}" ]; then
+    for tool in Xvfb xdotool openbox orca dbus-run-session; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (apt-get install xvfb xdotool openbox orca dbus)"
+            exit 77
+        fi
+    done
+    launcher=""
+    for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+        [ -x "$candidate" ] && launcher=$candidate
+    done
+    [ -n "$launcher" ] || { echo "SKIP: no at-spi-bus-launcher (apt-get install at-spi2-core)"; exit 77; }
+    work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarn-reader-XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    KELVARN_IN_DBUS=1 KELVARN_WORK="$work" KELVARN_LAUNCHER="$launcher" \
+        dbus-run-session -- bash "$0" "$@" 2>"$work/dbus.log"
+    status=$?
+    [ $status -eq 0 ] || { echo "--- D-Bus session's log:"; tail -n 20 "$work/dbus.log"; }
+    exit $status
+fi
+
+work=$KELVARN_WORK
+xvfb_pid="" wm_pid="" bus_pid="" orca_pid="" game_pid=""
+cleanup() {
+    for pid in "$game_pid" "$orca_pid" "$bus_pid" "$wm_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null
+        # Orca may take its time to end: it is not waited for long.
+        for _ in $(seq 1 30); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+}
+trap cleanup EXIT
+
+log="$work/orca.log"
+said() { grep -a "SPEECH OUTPUT: '" "$log" 2>/dev/null | sed "s/.*SPEECH OUTPUT: '//; s/'[ ]*{.*//"; }
+fail() {
+    echo "FAIL: $*"
+    echo "--- Orca said (last 40):"
+    said | tail -n 40
+    for f in game.err orca.out; do
+        [ -s "$work/$f" ] && { echo "--- $f:"; tail -c 4000 "$work/$f"; }
+    done
+    exit 1
+}
+
+exec 8>"${TMPDIR:-/tmp}/kelvarn-xvfb.lock"
+flock -w 120 8
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 8>&- &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 1 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+exec 8>&-
+
+export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
+    XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" NO_AT_BRIDGE=0
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+openbox >"$work/wm.log" 2>&1 &
+wm_pid=$!
+"$KELVARN_LAUNCHER" --launch-immediately >"$work/bus.log" 2>&1 &
+bus_pid=$!
+# The desktop's switch that tells applications a screen reader runs (where gsettings has a
+# place to keep it).
+gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true 2>/dev/null
+
+# Orca's preferences of its own; each line of its log is written at once, so that the test reads
+# what was said so far.
+prefs="$work/orca"
+mkdir -p "$prefs"
+cat >"$prefs/orca-customizations.py" <<'PY'
+import orca.debug
+orca.debug.debugFile.reconfigure(line_buffering=True)
+PY
+orca --replace -u "$prefs" --debug-file "$log" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+
+# Waits until Orca has said something that starts with TEXT, after the MARK'th utterance.
+mark=0
+wait_said() { # text seconds
+    local end=$((SECONDS + $2))
+    until said | tail -n +$((mark + 1)) | grep -qF -- "$1"; do
+        [ $SECONDS -lt $end ] || fail "Orca did not say \"$1\" within $2 s"
+        kill -0 "$game_pid" 2>/dev/null || [ -z "$game_pid" ] || fail "the game ended"
+        sleep 0.1
+    done
+}
+remember() { mark=$(said | wc -l); }
+wait_said "Screen reader on" 30
+
+(cd "$story" && exec "$game") >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+window=""
+for _ in $(seq 1 300); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window \"Form1\" within 30 s"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+wait_said "Press Enter" 20
+
+key() { xdotool key --delay 30 "$@"; }
+# Tab until Orca names WHAT (a button or box as it reads it), at most 30 times. After each Tab
+# the player waits until Orca has named the control that took the focus.
+focus_on() { # what
+    local i end
+    for i in $(seq 1 30); do
+        remember
+        key Tab
+        end=$((SECONDS + 10))
+        until said | tail -n +$((mark + 1)) | grep -qE -- ' (push button|text)\.$'; do
+            [ $SECONDS -lt $end ] || break
+            sleep 0.05
+        done
+        said | tail -n +$((mark + 1)) | grep -qF -- "$1" && return
+    done
+    fail "Tab never reached \"$1\""
+}
+press() { # button
+    focus_on "$1 push button"
+    remember
+    key space
+}
+fill() { # box text
+    focus_on "$1 text"
+    xdotool type --delay 20 "$2"
+}
+light() {
+    "$probe" pixel "$window" "$1" "$2" | awk '{ exit !(($1 + $2 + $3) / 3 > 140) }'
+}
+wait_light() { # x y seconds what
+    local end=$((SECONDS + $3))
+    until light "$1" "$2"; do
+        [ $SECONDS -lt $end ] || fail "$4 did not show within $3 s"
+        sleep 0.1
+    done
+}
+box() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+wait_box() { # title seconds
+    local end=$((SECONDS + $2)) id=""
+    until id=$(box "$1") && [ -n "$id" ]; do
+        [ $SECONDS -lt $end ] || fail "no box \"$1\" within $2 s"
+        sleep 0.05
+    done
+    echo "$id"
+}
+answer() { # code: into the code box open now, then Enter
+    local id
+    id=$(wait_box Codefield 20)
+    sleep 0.5
+    remember
+    xdotool type --delay 20 "$1"
+    key Return
+    # The box closes, or opens again after a wrong code.
+    for _ in $(seq 1 50); do
+        [ "$(box Codefield)" != "$id" ] && break
+        sleep 0.05
+    done
+}
+walk() {
+    while [ $# -gt 0 ]; do
+        xdotool key --delay 1 --repeat "$2" --repeat-delay 1 "$1"
+        shift 2
+    done
+}
+# The guard-free ways into the door zones; spotted anyway (the patrol's timing), the player
+# closes the box and walks again from the drop zone.
+route() { # outdoor|indoor
+    local try
+    for try in 1 2 3; do
+        if [ "$1" = outdoor ]; then
+            walk Right 72 Up 113 Left 129 Up 7 Left 22 Up 30 Left 26 Up 26 Right 40 Up 135 \
+                Right 50 Up 71 Right 14 Up 14
+        else
+            walk Left 192 Up 113 Right 16 Up 56 Right 71 Up 8 Right 40 Up 135 Right 50 Up 71 \
+                Right 14 Up 14
+        fi
+        sleep 1
+        [ -n "$(box P_kelvarn)" ] || return
+        echo "spotted on try $try; walking again"
+        xdotool windowfocus "$(box P_kelvarn)" 2>/dev/null
+        key Return
+        sleep 0.5
+        xdotool windowfocus --sync "$window" 2>/dev/null
+    done
+    fail "spotted three times"
+}
+
+remember
+key Return
+wait_said "Enter Your Codename" 10
+fill Codename Nightjar
+key Return
+wait_said "At 7:15 this morning" 10
+press "Show Message"
+
+press Decode
+wait_said "decoding complete" 30
+press "Your Assignment"
+wait_said "VIZ is planning" 30
+press "Take Assignment"
+wait_said "Use the arrow keys to move" 30
+wait_light 200 150 60 "the outdoor map"
+xdotool windowfocus --sync "$window" 2>/dev/null
+
+route outdoor
+for code in 111 222; do
+    answer $code
+    wait_said "Wrong code" 10
+done
+answer 333
+wait_said " times the wrong code! Try again!" 10
+xdotool windowfocus "$(wait_box P_kelvarn 5)" 2>/dev/null
+key Return
+sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null
+route outdoor
+answer 384
+wait_light 200 150 10 "the indoor map"
+xdotool windowfocus --sync "$window" 2>/dev/null
+route indoor
+answer 222
+wait_said "Wrong code" 10
+answer 571
+wait_said "Press Space" 20
+xdotool windowfocus --sync "$window" 2>/dev/null
+remember
+key space
+wait_said "formula" 10
+fill "Formula colour for red" green
+fill "Formula colour for blue" orange
+fill "Formula colour for yellow" purple
+fill "Formula colour for pink" light_blue
+fill "Formula colour for brown" dark_orange
+fill "Formula colour for white" black
+press "Compute Password"
+wait_said "MAGPIE" 10
+fill Password MAGPIE
+key Return
+wait_said "Thank you for playing kelvarn" 40
+press "Play again"
+wait_said "Enter Your Codename" 10
+
+# Everything of the table, in its order, among all that was said.
+said >"$work/said.txt"
+at=0
+while IFS= read -r text; do
+    case "$text" in '' | '#'*) continue ;; esac
+    next=$(tail -n +$((at + 1)) "$work/said.txt" | grep -nF -m 1 -- "$text" | cut -d: -f1)
+    [ -n "$next" ] || fail "Orca did not say \"$text\" after utterance $at: $(sed -n "${at}p" "$work/said.txt")"
+    at=$((at + next))
+done <"$heard_table"
+# "Wrong code" after each wrong code that opened the box again, and only then.
+wrong=$(grep -c "Wrong code" "$work/said.txt")
+[ "$wrong" -eq 3 ] || fail "Orca said \"Wrong code\" $wrong times, not 3"
+echo "OK: Orca said every text of the table in order ($(wc -l <"$work/said.txt") utterances)"
