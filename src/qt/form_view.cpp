@@ -517,6 +517,10 @@ void FormView::boxClosed() {
         activateWindow();
 }
 
+void FormView::tell(const std::string& text) {
+    emit textShown(toDisplay(text));
+}
+
 void FormView::pauseBegins() {
     ++pausing_;
 }

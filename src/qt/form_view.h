@@ -60,6 +60,7 @@ public:
 
     // After a modal box has closed: the window is active again, with the focus where it was.
     void boxClosed() override;
+    void tell(const std::string& text) override;
 
     // The player asks to close the window. With no handler running, the window closes now.
     // Otherwise the close takes effect when the running handler has returned, which it does

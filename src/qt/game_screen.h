@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <string>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -37,6 +38,9 @@ public:
 
     // A box has closed: the window is active again, with the focus where it was.
     virtual void boxClosed() = 0;
+
+    // Tells a screen reader a text that the screen shows no other way.
+    virtual void tell(const std::string& text) = 0;
 
 protected:
     GameScreen() = default;

@@ -133,10 +133,7 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
         // A box that opens again straight after it was answered says why, to a player who
         // cannot see that it is the same box again.
         const std::string asked = caption + '\n' + prompt;
-        if (asked == lastAsked_)
-            dialog.setAccessibleDescription(
-                QString::fromUtf8(layout::boxAgainDescription.data(),
-                                  static_cast<qsizetype>(layout::boxAgainDescription.size())));
+        if (asked == lastAsked_ && screen_) screen_->tell(std::string(layout::boxAgainText));
         lastAsked_ = asked;
         if (screen_) placeBeside(dialog, *screen_->boxParent(), screen_->readingOnScreen());
         ok = dialog.exec() == QDialog::Accepted;

@@ -321,9 +321,9 @@ static_assert(labelPixels(72) == 96 && labelPixels(14) == 19 && labelPixels(12) 
 inline constexpr std::string_view windowTitle = "Form1";
 inline constexpr std::string_view windowAccessibleName = "Kelvarn";
 inline constexpr std::string_view windowAccessibleDescription = "A spy adventure in one window";
-// What a screen reader says when an input box opens again straight after it was answered: the
-// code was wrong, and the box asks once more.
-inline constexpr std::string_view boxAgainDescription = "Wrong code. Try again.";
+// What a screen reader is told when an input box opens again straight after it was answered:
+// the code was wrong, and the box asks once more.
+inline constexpr std::string_view boxAgainText = "Wrong code. Try again.";
 inline constexpr int windowLeft = 189;
 inline constexpr int windowTop = 105;
 inline constexpr int clientWidth = 685;

@@ -36,9 +36,9 @@ EM_ASYNC_JS(void, kelvarn_page_sleep, (double end), {
     await kelvarnPage.sleepUntil(end);
 });
 EM_JS(void, kelvarn_page_open_box, (const char* kind, const char* title, const char* text,
-                                    const char* deflt), {
+                                    const char* deflt, const char* again), {
     kelvarnPage.openBox(UTF8ToString(kind), UTF8ToString(title), UTF8ToString(text),
-                        UTF8ToString(deflt));
+                        UTF8ToString(deflt), UTF8ToString(again));
 });
 EM_JS(void, kelvarn_page_geometry, (int* out), {
     const g = kelvarnPage.geometry();
@@ -126,8 +126,8 @@ void sleepUntil(double end) {
 }
 
 void openBox(const char* kind, const std::string& title, const std::string& text,
-             const std::string& deflt) {
-    kelvarn_page_open_box(kind, title.c_str(), text.c_str(), deflt.c_str());
+             const std::string& deflt, const std::string& again) {
+    kelvarn_page_open_box(kind, title.c_str(), text.c_str(), deflt.c_str(), again.c_str());
 }
 
 Geometry geometry() {

@@ -29,9 +29,10 @@ void setIdle(bool idle);
 void sleepUntil(double end);
 
 // A modal box in the page. kind: "message", "error" or "input". It opens at once; the game waits
-// in waitForBox, ticking its timers, until the player closes it.
+// in waitForBox, ticking its timers, until the player closes it. `again`, when not empty, is what
+// a screen reader says of an input box that opens again straight after it was answered.
 void openBox(const char* kind, const std::string& title, const std::string& text,
-             const std::string& deflt);
+             const std::string& deflt, const std::string& again = {});
 // Where the page has room (its viewport), where the window's client area lies in it, and the
 // size of the box open now, in CSS pixels.
 struct Geometry {

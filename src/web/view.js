@@ -632,7 +632,7 @@
 
   // --- Modal boxes ----------------------------------------------------------------------
 
-  page.openBox = function (kind, title, text, deflt) {
+  page.openBox = function (kind, title, text, deflt, again) {
     const box = { kind, done: false, accepted: false, text: '', waiter: null,
       focus: document.activeElement };
     const backdrop = document.createElement('div');
@@ -693,6 +693,8 @@
       buttons.append(cancel);
     }
     dialog.append(titleEl, body, buttons);
+    // The same box again straight after it was answered: the code was wrong, and it says so.
+    if (again) announce(again);
     backdrop.append(dialog);
     // The page beneath takes no click while the box is open, and a click on the box's title or
     // text keeps the focus on its field or button, as a dialog's does.

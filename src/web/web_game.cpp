@@ -455,11 +455,11 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
 }
 
 bool WebGame::runBox(const char* kind, const std::string& title, const std::string& text,
-                     const std::string& deflt, std::string* typed) {
+                     const std::string& deflt, std::string* typed, const std::string& again) {
     // Keys and clicks held for the window until now reach it while the box is open, which
     // keeps them from the game.
     page::dropWindowInput();
-    page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt));
+    page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt), again);
     if (typed) placeInputBox();
     // The timers go on ticking while a box is open.
     while (!page::waitForBox(untilNextTick()))
@@ -493,6 +493,7 @@ void WebGame::Sleep(int ms) {
     // The pause counts from its call: drawing what the handler changed is part of it, so that
     // a tick that pauses does not last its pause and its drawing one after the other.
     const double end = page::now() + ms;
+    lastAsked_.clear();
     page::note("sleep " + std::to_string(ms));
     // Everything the handler changed so far is on screen before the pause.
     sync();
@@ -501,6 +502,7 @@ void WebGame::Sleep(int ms) {
 }
 
 void WebGame::ShowMessage(const std::string& text) {
+    lastAsked_.clear();
     page::note("message " + text);
     sync();
     runBox("message", title_, text, "", nullptr);
@@ -510,7 +512,13 @@ std::string WebGame::InputBox(const std::string& caption, const std::string& pro
                               const std::string& deflt) {
     sync();
     std::string typed;
-    const bool ok = runBox("input", caption, prompt, deflt, &typed);
+    // A box that opens again straight after it was answered says why, to a player who cannot
+    // see that it is the same box again.
+    const std::string asked = caption + '\n' + prompt;
+    const bool again = asked == lastAsked_;
+    lastAsked_ = asked;
+    const bool ok = runBox("input", caption, prompt, deflt, &typed,
+                           again ? std::string(layout::boxAgainText) : std::string());
     page::note("input " + caption + "|" + prompt + "|" + deflt + " -> " + (ok ? typed : "cancel"));
     page::script(ok ? "answer " + typed : std::string("cancel"), page::ScriptLine::Answer);
     return ok ? typed : deflt;

@@ -56,7 +56,7 @@ private:
     void click(const std::string& name);
     // A modal box: waits until it closes, ticking the timers meanwhile.
     bool runBox(const char* kind, const std::string& title, const std::string& text,
-                const std::string& deflt, std::string* typed);
+                const std::string& deflt, std::string* typed, const std::string& again = {});
     void placeInputBox();
     // Milliseconds until the next timer tick comes due (0: now), or -1 when no timer runs.
     double untilNextTick() const;
@@ -67,6 +67,9 @@ private:
     void script(const std::string& line) const;
 
     std::string title_;
+    // The caption and prompt of the input box answered last, until a pause or a message box
+    // comes between: the same box opening again asks once more.
+    std::string lastAsked_;
     TForm1 form_;
     std::vector<Timer> timers_;
     std::mt19937 generator_{0x4b656c76u};

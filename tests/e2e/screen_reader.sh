@@ -181,10 +181,28 @@ wait_box() { # title seconds
     done
     echo "$id"
 }
-answer() { # code: into the code box open now, then Enter
-    local id
+# Opens of a code box so far, and those that came again after a wrong code.
+asked=0
+again=0
+answer() { # code [again]: into the code box open now, then Enter
+    local id end
     id=$(wait_box Codefield 20)
-    sleep 0.5
+    asked=$((asked + 1))
+    # The player types once Orca has read the box's field, which then has the focus; a box that
+    # opens again after a wrong code is told as "Wrong code".
+    end=$((SECONDS + 20))
+    if [ "${2:-}" = again ]; then
+        again=$((again + 1))
+        until [ "$(said | grep -c "Wrong code")" -ge $again ]; do
+            [ $SECONDS -lt $end ] || fail "Orca did not say \"Wrong code\" when code box $asked opened again"
+            sleep 0.1
+        done
+    else
+        until said | tail -n +$((mark + 1)) | grep -qF "Enter the right code text"; do
+            [ $SECONDS -lt $end ] || fail "Orca did not read code box $asked's field"
+            sleep 0.1
+        done
+    fi
     remember
     xdotool type --delay 20 "$1"
     key Return
@@ -240,25 +258,25 @@ wait_said "Use the arrow keys to move" 30
 wait_light 200 150 60 "the outdoor map"
 xdotool windowfocus --sync "$window" 2>/dev/null
 
+remember
 route outdoor
-for code in 111 222; do
-    answer $code
-    wait_said "Wrong code" 10
-done
-answer 333
+answer 111
+answer 222 again
+answer 333 again
 wait_said " times the wrong code! Try again!" 10
 xdotool windowfocus "$(wait_box P_kelvarn 5)" 2>/dev/null
 key Return
 sleep 1
 xdotool windowfocus --sync "$window" 2>/dev/null
+remember
 route outdoor
 answer 384
 wait_light 200 150 10 "the indoor map"
 xdotool windowfocus --sync "$window" 2>/dev/null
+remember
 route indoor
 answer 222
-wait_said "Wrong code" 10
-answer 571
+answer 571 again
 wait_said "Press Space" 20
 xdotool windowfocus --sync "$window" 2>/dev/null
 remember

@@ -92,4 +92,9 @@ runInPage(playwright, site, {}, async (opened, url) => {
     at = next + 1;
   }
   console.log(`ok   the live region read every text as it appeared, in order (${spoken.length} in all)`);
+  // Door 1's box opened again after each of the first two of its three wrong codes, and says so
+  // each time; the first opening of a box does not.
+  const wrong = spoken.filter((s) => s === 'Wrong code. Try again.').length;
+  if (wrong !== 2) throw new Error(`the live region read "Wrong code. Try again." ${wrong} times, not 2`);
+  console.log('ok   each wrong code that opened the box again was read out');
 });
