@@ -8,15 +8,14 @@
 
 #include "app/form.h"
 #include "qt/game_screen.h"
+#include "session/session.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -36,7 +35,7 @@ namespace layout {
 struct Control;
 } // namespace layout
 
-class FormView : public QWidget, public GameScreen {
+class FormView : public QWidget, public GameScreen, private SessionBackend {
     Q_OBJECT
 
 public:
@@ -55,8 +54,8 @@ public:
     // While a pause lasts, a tick of a game timer that comes due stops its timer; when the
     // (outermost) pause ends, each such timer that the game still has enabled ticks once, as
     // soon as the event loop turns outside a pause, and then keeps its own interval from there.
-    void pauseBegins() override;
-    void pauseEnds() override;
+    bool pauseBegins() override;
+    bool pauseEnds() override;
 
     // After a modal box has closed: the window is active again, with the focus where it was.
     void boxClosed() override;
@@ -70,9 +69,10 @@ public:
     void requestClose();
     // The player has asked to close the window: from then on no handler runs and no pause or
     // box waits.
-    bool closeRequested() const override { return closeRequested_; }
+    bool closeRequested() const override { return session_.closeRequested(); }
 
     TForm1& form() const { return form_; }
+    GameSession& session() { return session_; }
     const std::string& applicationTitle() const { return title_; }
 
     // The widget of a control with a window of its own (edit box, button, memo, chart), or
@@ -141,15 +141,11 @@ private:
         std::uint64_t clears = 0; // memos: the clear count last seen
         bool started = false;     // memos: the lines at start are shown
     };
+    // A game timer's wake-up: armed to the moment the session's schedule has its next tick.
     struct TimerItem {
-        std::string_view name;
-        TTimer* core = nullptr;
-        void (TForm1::*onTimer)() = nullptr;
+        GameTimer* game = nullptr;
         QTimer* timer = nullptr;
-        bool held = false; // its tick's error display is open
-        bool due = false;  // a tick came due in a pause; stopped until the pause ends
-        bool late = false; // that tick is on its way, at once, before the interval resumes
-        std::chrono::steady_clock::time_point tickedAt; // when its last tick began
+        double armedFor = -1; // the due time it is armed for; -1: stopped
     };
 
     void build();
@@ -160,10 +156,13 @@ private:
     void takePictures();
     void syncWindowed(WindowedItem& item);
     void syncMemo(WindowedItem& item);
-    void syncTimers();
-    void dispatch(const std::function<void()>& handler, TimerItem* timer = nullptr);
-    void showError(const std::string& text);
-    void onTick(TimerItem& item);
+    // Arms each timer for its next tick on the session's schedule.
+    void armTimers();
+    void onTimeout(TimerItem& item);
+    // The session's backend.
+    double now() override;
+    void showError(const std::string& text) override;
+    void closeWindow() override;
     const PaintedItem* findPainted(std::string_view name) const;
     // The row of the control that has the keyboard focus, or nullptr for the window itself.
     const layout::Control* focusedControl() const;
@@ -176,12 +175,9 @@ private:
     std::vector<WindowedItem> windowed_;
     std::vector<TimerItem> timers_;
     ChartView* chart_ = nullptr;
-    QRegion changed_;              // changed in the running sync
-    QRegion unpainted_;            // changed, and not painted since
-    int running_ = 0;              // handlers running, the one inside a box's event loop included
-    int pausing_ = 0;              // pauses running, one inside another's box included
-    TimerItem* ticking_ = nullptr; // the timer whose tick runs now
-    bool closeRequested_ = false;
+    QRegion changed_;   // changed in the running sync
+    QRegion unpainted_; // changed, and not painted since
+    GameSession session_;
     bool paintedOnce_ = false;
     std::future<std::vector<QImage>> pictures_; // being decoded
     bool picturesIn_ = false;                   // in place

@@ -1,7 +1,6 @@
 #include "web/web_game.h"
 
 #include "app/control_table.h"
-#include "app/dispatch.h"
 #include "state_json.h"
 #include "view/keyboard.h"
 #include "view/keys.h"
@@ -10,7 +9,6 @@
 #include "web/page.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string_view>
 #include <variant>
@@ -251,20 +249,12 @@ std::string scriptCharacter(char c) {
 
 } // namespace
 
-WebGame::WebGame(std::string applicationTitle) : title_(std::move(applicationTitle)), form_(*this) {
-    for (const ControlEntry& entry : controlTable) {
-        const auto* onTimer = std::get_if<OnTimer>(&entry.event);
-        if (!onTimer) continue;
-        Timer timer;
-        timer.name = entry.name.data();
-        timer.core = &(form_.*std::get<TTimer TForm1::*>(entry.member));
-        timer.onTimer = onTimer->handler;
-        timers_.push_back(timer);
-    }
-}
+WebGame::WebGame(std::string applicationTitle)
+    : title_(std::move(applicationTitle)), form_(*this), session_(form_, *this) {}
 
 void WebGame::script(const std::string& line) const {
-    page::script(line, running_ == 0 ? page::ScriptLine::Event : page::ScriptLine::Nested);
+    page::script(line,
+                 session_.running() == 0 ? page::ScriptLine::Event : page::ScriptLine::Nested);
 }
 
 void WebGame::run() {
@@ -272,7 +262,7 @@ void WebGame::run() {
     for (;;) {
         sync();
         page::setIdle(true);
-        const double wait = untilNextTick();
+        const double wait = session_.untilNextTick();
         if (wait != 0) page::waitForEvent(wait);
         page::setIdle(false);
         for (std::string event = page::nextEvent(); !event.empty(); event = page::nextEvent())
@@ -294,59 +284,24 @@ void WebGame::sync() {
         page::render(state);
         rendered_ = std::move(state);
     }
-    syncTimers();
+    session_.followTimers();
 }
 
-void WebGame::syncTimers() {
-    const double now = page::now();
-    for (Timer& timer : timers_) {
-        // A timer that the game starts waits its interval before its first tick.
-        if (timer.core->Enabled && !timer.enabled)
-            timer.due = now + std::max(0, timer.core->Interval);
-        timer.enabled = timer.core->Enabled;
-    }
-}
-
-double WebGame::untilNextTick() const {
-    double soonest = -1;
-    const double now = page::now();
-    for (const Timer& timer : timers_) {
-        if (!timer.core->Enabled || timer.held || timer.running) continue;
-        const double left = std::max(0.0, timer.due - now);
-        if (soonest < 0 || left < soonest) soonest = left;
-    }
-    return soonest;
+double WebGame::now() {
+    return page::now();
 }
 
 void WebGame::tickDue() {
-    for (Timer& timer : timers_) {
-        if (!timer.core->Enabled || timer.held || timer.running) continue;
-        const double now = page::now();
-        if (timer.due > now) continue;
-        // A tick that comes late (after a pause) comes once; the next keeps the interval from
-        // this one's start.
-        timer.due = now + std::max(0, timer.core->Interval);
-        timer.running = true;
-        script(std::string("tick ") + timer.name);
-        const auto onTimer = timer.onTimer;
-        dispatch([this, onTimer] { (form_.*onTimer)(); }, &timer);
-        timer.running = false;
+    for (GameTimer& timer : session_.timers()) {
+        if (session_.untilTick(timer) != 0) continue;
+        script("tick " + std::string(timer.name));
+        session_.tick(timer);
     }
 }
 
-void WebGame::dispatch(const std::function<void()>& handler, Timer* timer) {
-    ++running_;
-    if (const std::optional<std::string> error = runHandler(handler)) {
-        page::note("error " + *error);
-        // A tick that failed waits for its error display to close, so that a tick failing
-        // every millisecond shows one display at a time.
-        if (timer) timer->held = true;
-        sync();
-        runBox("error", title_, *error, "", nullptr);
-        if (timer) timer->held = false;
-    }
-    --running_;
-    sync();
+void WebGame::showError(const std::string& text) {
+    page::note("error " + text);
+    runBox("error", title_, text, "", nullptr);
 }
 
 void WebGame::handleEvent(const std::string& event) {
@@ -378,7 +333,7 @@ void WebGame::click(const std::string& name) {
     if (!row || row->kind != layout::Kind::Button || !row->core(form_).Visible) return;
     const auto onClick = std::get<OnClick>(row->entry().event).handler;
     script("click " + name);
-    dispatch([this, onClick] { (form_.*onClick)(); });
+    session_.dispatch([this, onClick] { (form_.*onClick)(); });
 }
 
 // key KEY CODE SHIFT CONTROL ALT: a key the page held for the game (KeyboardEvent.key and
@@ -407,11 +362,11 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
     switch (action) {
     case keyboard::Action::WindowHandlers:
         script("down " + std::to_string(code));
-        dispatch([this, code] { form_.FormKeyDown(code); });
+        session_.dispatch([this, code] { form_.FormKeyDown(code); });
         if (press.typesCharacter) {
             char typed = character;
             script("char " + scriptCharacter(typed));
-            dispatch([this, &typed] { form_.FormKeyPress(typed); });
+            session_.dispatch([this, &typed] { form_.FormKeyPress(typed); });
         }
         break;
     case keyboard::Action::BoxHandlerThenBox: {
@@ -419,7 +374,7 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
         char typed = character;
         const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
         script("type " + std::string(focus->name) + " " + scriptTyped(typed));
-        dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
+        session_.dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
         auto& edit = static_cast<TEdit&>(focus->core(form_));
         const std::string text = page::applyKey(std::string(focus->name), key, 0);
         if (text != edit.Text) {
@@ -462,7 +417,7 @@ bool WebGame::runBox(const char* kind, const std::string& title, const std::stri
     page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt));
     if (typed) placeInputBox();
     // The timers go on ticking while a box is open.
-    while (!page::waitForBox(untilNextTick()))
+    while (!page::waitForBox(session_.untilNextTick()))
         tickDue();
     const bool accepted = page::boxAccepted();
     if (typed) *typed = page::boxText();
@@ -497,7 +452,9 @@ void WebGame::Sleep(int ms) {
     // Everything the handler changed so far is on screen before the pause.
     sync();
     if (ms <= 0) return;
+    session_.pauseBegins();
     page::sleepUntil(end);
+    session_.pauseEnds();
 }
 
 void WebGame::ShowMessage(const std::string& text) {
@@ -518,14 +475,11 @@ std::string WebGame::InputBox(const std::string& caption, const std::string& pro
 
 void WebGame::Randomize() {
     page::note("randomize");
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    generator_.seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns) & 0xffffffffu));
+    random_.randomize();
 }
 
 int WebGame::Random(int n) {
-    int value = 0;
-    if (n > 0) value = std::uniform_int_distribution<int>(0, n - 1)(generator_);
+    const int value = random_.next(n);
     page::note("random " + std::to_string(n) + " -> " + std::to_string(value));
     page::script("random " + std::to_string(value), page::ScriptLine::Answer);
     return value;
