@@ -1,7 +1,7 @@
 #include "web/web_game.h"
 
 #include "app/control_table.h"
-#include "state_json.h"
+#include "session/state_json.h"
 #include "view/keyboard.h"
 #include "view/keys.h"
 #include "view/layout.h"

@@ -1,7 +1,7 @@
 #include "runner.h"
 
 #include "app/control_table.h"
-#include "state_json.h"
+#include "session/state_json.h"
 
 #include <charconv>
 #include <limits>
