@@ -500,12 +500,8 @@ keyboard::Press pressOf(const QKeyEvent& event) {
 // Keys that reach the window itself: it has the focus.
 void FormView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const keyboard::Press press = pressOf(*event);
-    if (keyboard::route(form_, nullptr, press) != keyboard::Action::WindowHandlers) return;
-    session_.dispatch([this, key = press.code] { form_.FormKeyDown(key); });
-    if (!press.typesCharacter) return;
-    char character = keyCharacter(event->text());
-    session_.dispatch([this, &character] { form_.FormKeyPress(character); });
+    // Tab reaches the window only when no control can take the focus.
+    session_.pressKey(nullptr, pressOf(*event), keyCharacter(event->text()));
 }
 
 // Tab on the window, and the focus moves that Qt's own controls ask for.
@@ -514,7 +510,10 @@ bool FormView::focusNextPrevChild(bool next) {
 }
 
 bool FormView::moveFocus(bool backwards) {
-    const layout::Control* to = keyboard::nextFocus(form_, focusedControl(), backwards);
+    return giveFocus(keyboard::nextFocus(form_, focusedControl(), backwards), backwards);
+}
+
+bool FormView::giveFocus(const layout::Control* to, bool backwards) {
     if (!to) return false;
     control(to->name)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
@@ -540,15 +539,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (!item) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const keyboard::Press press = pressOf(*key);
-    const keyboard::Action action = keyboard::route(form_, item->row, press);
-    switch (action) {
-    case keyboard::Action::BoxHandlerThenBox: {
-        char character = keyCharacter(key->text());
-        const auto onKeyPress = std::get<OnKeyPress>(item->row->entry().event).handler;
-        session_.dispatch(
-            [form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
+    const GameSession::KeyOutcome outcome =
+        session_.pressKey(item->row, press, keyCharacter(key->text()));
+    switch (outcome.action) {
+    case keyboard::Action::BoxHandlerThenBox:
+        // The box takes the key after its handler.
         return false;
-    }
     case keyboard::Action::Click:
         // Space is the button's own: it clicks when the key is let go.
         if (press.code != keys::namedKeyCode(keys::Named::Enter)) return false;
@@ -556,7 +552,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case keyboard::Action::FocusNext:
     case keyboard::Action::FocusPrevious:
-        moveFocus(action == keyboard::Action::FocusPrevious);
+        giveFocus(outcome.focusTo, outcome.action == keyboard::Action::FocusPrevious);
         return true;
     case keyboard::Action::Control:
     case keyboard::Action::WindowHandlers:

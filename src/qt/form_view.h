@@ -168,6 +168,8 @@ private:
     const layout::Control* focusedControl() const;
     // Moves the focus on by the keyboard rules; false when no control can take it.
     bool moveFocus(bool backwards);
+    // Gives the focus to the control `to` (Tab or Shift+Tab); false when `to` is nullptr.
+    bool giveFocus(const layout::Control* to, bool backwards);
 
     TForm1& form_;
     std::string title_;

@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 
 #include <algorithm>
+#include <string>
 #include <variant>
 
 namespace kelvarn {
@@ -21,6 +22,25 @@ std::vector<GameTimer> gameTimers(TForm1& form) {
     }
     return timers;
 }
+
+namespace {
+
+// A character of a "type" line: a carriage return and a backslash escaped.
+std::string scriptTyped(char c) {
+    if (c == '\r') return "\\r";
+    if (c == '\\') return "\\\\";
+    return std::string(1, c);
+}
+
+// The character of a "char" line.
+std::string scriptCharacter(char c) {
+    if (c == '\r') return "Enter";
+    if (c == ' ') return "Space";
+    if (c > ' ' && c < 0x7F) return std::string(1, c);
+    return "#" + std::to_string(static_cast<unsigned char>(c));
+}
+
+} // namespace
 
 GameSession::GameSession(TForm1& form, SessionBackend& backend)
     : form_(form), backend_(backend), timers_(gameTimers(form)) {}
@@ -43,6 +63,40 @@ bool GameSession::dispatch(const std::function<void()>& handler) {
 bool GameSession::requestClose() {
     closeRequested_ = true;
     return running_ == 0;
+}
+
+GameSession::KeyOutcome GameSession::pressKey(keyboard::Focus focus, const keyboard::Press& press,
+                                              char character) {
+    KeyOutcome outcome{keyboard::route(form_, focus, press)};
+    switch (outcome.action) {
+    case keyboard::Action::WindowHandlers: {
+        const std::uint16_t code = press.code;
+        backend_.record("down " + std::to_string(code));
+        dispatch([this, code] { form_.FormKeyDown(code); });
+        if (!press.typesCharacter) break;
+        char typed = character;
+        backend_.record("char " + scriptCharacter(typed));
+        dispatch([this, &typed] { form_.FormKeyPress(typed); });
+        break;
+    }
+    case keyboard::Action::BoxHandlerThenBox: {
+        // The handler may change the character it gets; the box takes the key as it was.
+        char typed = character;
+        const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
+        backend_.record("type " + std::string(focus->name) + " " + scriptTyped(typed));
+        dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
+        break;
+    }
+    case keyboard::Action::FocusNext:
+    case keyboard::Action::FocusPrevious:
+        outcome.focusTo =
+            keyboard::nextFocus(form_, focus, outcome.action == keyboard::Action::FocusPrevious);
+        break;
+    case keyboard::Action::Control:
+    case keyboard::Action::Click:
+        break;
+    }
+    return outcome;
 }
 
 GameTimer* GameSession::timer(std::string_view name) {
@@ -94,6 +148,7 @@ bool GameSession::tick(GameTimer& timer) {
         backend_.sync();
         return false;
     }
+    backend_.record("tick " + std::string(timer.name));
     // A tick that comes late (after a pause) comes once; the next keeps the interval from this
     // one's start.
     timer.enabled = true;

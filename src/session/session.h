@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/form.h"
+#include "view/keyboard.h"
 
 #include <cstddef>
 #include <functional>
@@ -30,6 +31,9 @@ public:
     virtual void showError(const std::string& text) = 0;
     // The close the player asked for takes effect: no handler runs any more.
     virtual void closeWindow() = 0;
+    // An event the game is about to run, as a line of a scenario script ("down 38", "char a",
+    // "type Password x", "tick Timer2"): a view that records the game writes it down.
+    virtual void record(const std::string& line) { (void)line; }
 
 protected:
     SessionBackend() = default;
@@ -80,6 +84,18 @@ public:
     bool pauseBegins() { return pausing_++ == 0; }
     bool pauseEnds() { return --pausing_ == 0; }
     bool pausing() const { return pausing_ > 0; }
+
+    // What became of a key: the keyboard rules' action, and for a focus move the control
+    // that takes the focus (nullptr: none can).
+    struct KeyOutcome {
+        keyboard::Action action = keyboard::Action::Control;
+        keyboard::Focus focusTo = nullptr;
+    };
+    // A key pressed while `focus` has the focus, typing `character` (0: none). The session runs
+    // the handlers it reaches (the window's key-down and key-press handlers, or the focused
+    // box's key handler before the box takes the character); the view carries out the rest:
+    // the control takes the key, the button is clicked, the focus moves on.
+    KeyOutcome pressKey(keyboard::Focus focus, const keyboard::Press& press, char character);
 
     std::vector<GameTimer>& timers() { return timers_; }
     GameTimer* timer(std::string_view name);

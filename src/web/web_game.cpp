@@ -95,6 +95,13 @@ std::string layoutJson(const std::string& applicationTitle) {
     out += ",\"clientHeight\":" + std::to_string(layout::clientHeight);
     out += ",\"windowFont\":" + jsonString(layout::windowFont);
     out += ",\"windowFontPixels\":" + std::to_string(layout::windowFontPixels);
+    // The named keys that type a character: a box's key handler sees them.
+    out += ",\"typingKeys\":[";
+    for (std::size_t i = 0; i < keys::typingKeys.size(); ++i) {
+        if (i > 0) out += ',';
+        out += jsonString(keys::namedKeys[static_cast<std::size_t>(keys::typingKeys[i].key)].name);
+    }
+    out += ']';
     out += ",\"controls\":[";
     bool first = true;
     for (const layout::Control& c : layout::controls) {
@@ -219,32 +226,15 @@ char32_t onlyCharacter(std::string_view text) {
 }
 
 // What a key types, as a window's key handler gets it: the character, or the control
-// characters of Enter, Backspace, Escape and Tab; 0 for a key that types nothing.
+// character of a named key that types one; 0 for a key that types nothing.
 char typedCharacter(const std::string& key, bool control) {
-    if (key == "Enter") return '\r';
-    if (key == "Backspace") return '\b';
-    if (key == "Escape") return 27;
-    if (key == "Tab") return '\t';
+    if (const char named = keys::namedKeyCharacter(key)) return named;
     if (onlyCharacter(key) == 0) return 0;
     char c = keyCharacter(key);
     // Control with a letter types the letter's control character.
     if (control && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
         c = static_cast<char>(c & 0x1F);
     return c;
-}
-
-// A character of a `type` line: a carriage return and a backslash escaped.
-std::string scriptTyped(char c) {
-    if (c == '\r') return "\\r";
-    if (c == '\\') return "\\\\";
-    return std::string(1, c);
-}
-
-std::string scriptCharacter(char c) {
-    if (c == '\r') return "Enter";
-    if (c == ' ') return "Space";
-    if (c > ' ' && c < 0x7F) return std::string(1, c);
-    return "#" + std::to_string(static_cast<unsigned char>(c));
 }
 
 } // namespace
@@ -289,14 +279,6 @@ void WebGame::sync() {
 
 double WebGame::now() {
     return page::now();
-}
-
-void WebGame::tickDue() {
-    for (GameTimer& timer : session_.timers()) {
-        if (session_.untilTick(timer) != 0) continue;
-        script("tick " + std::string(timer.name));
-        session_.tick(timer);
-    }
 }
 
 void WebGame::showError(const std::string& text) {
@@ -358,23 +340,12 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
     const layout::Control* focus = focusName.empty() ? nullptr : layout::find(focusName);
     if (focus && !focus->core(form_).Visible) focus = nullptr;
 
-    const keyboard::Action action = keyboard::route(form_, focus, press);
-    switch (action) {
+    const GameSession::KeyOutcome outcome = session_.pressKey(focus, press, character);
+    switch (outcome.action) {
     case keyboard::Action::WindowHandlers:
-        script("down " + std::to_string(code));
-        session_.dispatch([this, code] { form_.FormKeyDown(code); });
-        if (press.typesCharacter) {
-            char typed = character;
-            script("char " + scriptCharacter(typed));
-            session_.dispatch([this, &typed] { form_.FormKeyPress(typed); });
-        }
         break;
     case keyboard::Action::BoxHandlerThenBox: {
-        // The box's handler sees the character first; then the box takes it.
-        char typed = character;
-        const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
-        script("type " + std::string(focus->name) + " " + scriptTyped(typed));
-        session_.dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
+        // The box's handler has seen the character; now the box takes it.
         auto& edit = static_cast<TEdit&>(focus->core(form_));
         const std::string text = page::applyKey(std::string(focus->name), key, 0);
         if (text != edit.Text) {
@@ -400,12 +371,9 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
         click(std::string(focus->name));
         break;
     case keyboard::Action::FocusNext:
-    case keyboard::Action::FocusPrevious: {
-        const bool backwards = action == keyboard::Action::FocusPrevious;
-        if (const layout::Control* to = keyboard::nextFocus(form_, focus, backwards))
-            page::focus(std::string(to->name));
+    case keyboard::Action::FocusPrevious:
+        if (outcome.focusTo) page::focus(std::string(outcome.focusTo->name));
         break;
-    }
     }
 }
 

@@ -43,6 +43,8 @@ private:
     void showError(const std::string& text) override;
     // The page closes with its tab: no close of its own.
     void closeWindow() override {}
+    // Each event goes into the page's script of the game.
+    void record(const std::string& line) override { script(line); }
     void handleEvent(const std::string& event);
     void handleKey(const std::vector<std::string>& fields);
     void click(const std::string& name);
@@ -51,7 +53,7 @@ private:
                 const std::string& deflt, std::string* typed);
     void placeInputBox();
     // Runs the tick of every timer that is due.
-    void tickDue();
+    void tickDue() { session_.tickDue(); }
     // Writes an event the game runs into the page's script of the game.
     void script(const std::string& line) const;
 

@@ -13,6 +13,7 @@ class VirtualView : public SessionBackend {
 public:
     double clock = 0;
     std::vector<std::string> errors;
+    std::vector<std::string> recorded; // the events as script lines
     int closes = 0;
     int syncs = 0;
     // Runs while the error display is open.
@@ -30,6 +31,7 @@ public:
         if (onError) onError(text);
     }
     void closeWindow() override { ++closes; }
+    void record(const std::string& line) override { recorded.push_back(line); }
 };
 
 } // namespace kelvarn::test
