@@ -1,11 +1,12 @@
 // Running the game inside a view, for every view alike: each event runs its handler through
 // dispatch(), which shows the error display when the handler raised the game's error; the three
-// timers tick on the session's schedule, which holds them through pauses and error displays;
-// and a close asked for while a handler runs takes effect when it has returned.
+// timers tick on the session's schedule, which holds them through pauses and error displays; a
+// key reaches the handlers of where the focus is; and a close asked for while a handler runs
+// takes effect when it has returned.
 //
-// A view implements the backend (its clock, drawing, the error display and the close) and wakes
-// the session when a timer may be due; the scenario runner drives the same session on the
-// virtual clock.
+// A view implements the backend (its clock, drawing, the error display and the close), hands
+// the session its keys and wakes it when a timer may be due; the scenario runner drives the same
+// session on the virtual clock.
 #pragma once
 
 #include "app/form.h"
