@@ -12,8 +12,10 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation
   libx11-dev libxcb1-dev
-  # the trace check and the end-to-end tests; without them those tests are skipped
-  strace xvfb xdotool
+  # the trace check and the end-to-end tests; without them those tests are skipped (the window's
+  # size on a screen is tested under a window manager, openbox, which frames it and takes it full
+  # screen; xprop reads the frame)
+  strace xvfb xdotool openbox x11-utils
   # the end-to-end test of the close on Wayland: a headless compositor, a virtual keyboard and
   # Qt's Wayland platform
   sway wtype qt6-wayland

@@ -86,7 +86,7 @@ public:
 
     QRect rect() const override {
         if (!view_) return {};
-        const QRect inWindow = view_->painted(entry_.name).rect;
+        const QRect inWindow = view_->shown(view_->painted(entry_.name).rect);
         return QRect(view_->mapToGlobal(inWindow.topLeft()), inWindow.size());
     }
     QAccessible::Role role() const override {
@@ -104,7 +104,84 @@ private:
     const layout::Control& entry_;
 };
 
-// The window: its widgets, then the labels and pictures it paints.
+// What the game shows a player, told to a screen reader: each text shows a notification in the
+// window, which a screen reader reads out as it does a desktop's notifications. The texts take
+// the notifications in turn, so that a reader that is behind still reads each text, not only the
+// last one.
+class Announcement : public QAccessibleInterface {
+public:
+    explicit Announcement(FormView* view) : view_(view) {}
+
+    bool isValid() const override { return !view_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return interfaceOf(view_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? text_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!view_ || text_.isEmpty()) return {};
+        return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = text_.isEmpty() || !view_ || !view_->isVisible();
+        return s;
+    }
+
+    void tell(const QString& text) { text_ = text; }
+
+private:
+    QPointer<FormView> view_;
+    QString text_;
+};
+
+// The notifications of a window, kept with it.
+class Announcer : public QObject {
+public:
+    static constexpr int places = 16;
+
+    explicit Announcer(FormView& view) : QObject(&view) {
+        setObjectName(QStringLiteral("announcer"));
+        for (int i = 0; i < places; ++i)
+            ids_.push_back(QAccessible::registerAccessibleInterface(new Announcement(&view)));
+    }
+    ~Announcer() override {
+        for (QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    static Announcer* of(const FormView* view) {
+        return view ? view->findChild<Announcer*>(QStringLiteral("announcer"),
+                                                  Qt::FindDirectChildrenOnly)
+                    : nullptr;
+    }
+
+    QAccessibleInterface* slot(int k) const {
+        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(k)]);
+    }
+
+    void tell(const QString& text) {
+        auto* slot = static_cast<Announcement*>(this->slot(next_));
+        next_ = (next_ + 1) % places;
+        slot->tell(text);
+        QAccessibleEvent event(slot, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
+
+private:
+    std::vector<QAccessible::Id> ids_;
+    int next_ = 0;
+};
+
+// The window: its widgets, then the labels and pictures it paints, then its notifications.
 class FormViewAccessible : public QAccessibleWidget {
 public:
     explicit FormViewAccessible(FormView* view)
@@ -117,15 +194,19 @@ public:
     }
 
     int childCount() const override {
-        return QAccessibleWidget::childCount() + static_cast<int>(paintedEntries().size());
+        return QAccessibleWidget::childCount() + static_cast<int>(paintedEntries().size()) +
+               (Announcer::of(view_) ? Announcer::places : 0);
     }
 
     QAccessibleInterface* child(int index) const override {
         const int widgets = QAccessibleWidget::childCount();
         if (index < widgets) return QAccessibleWidget::child(index);
         const auto k = static_cast<std::size_t>(index - widgets);
-        if (k >= paintedEntries().size()) return nullptr;
-        return painted(k);
+        if (k < paintedEntries().size()) return painted(k);
+        const int slot = static_cast<int>(k - paintedEntries().size());
+        const Announcer* announcer = Announcer::of(view_);
+        if (!announcer || slot >= Announcer::places) return nullptr;
+        return announcer->slot(slot);
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -135,6 +216,12 @@ public:
                 if (entries[k]->name == p->control())
                     return QAccessibleWidget::childCount() + static_cast<int>(k);
             return -1;
+        }
+        if (const Announcer* announcer = Announcer::of(view_)) {
+            for (int k = 0; k < Announcer::places; ++k)
+                if (announcer->slot(k) == child)
+                    return QAccessibleWidget::childCount() +
+                           static_cast<int>(paintedEntries().size()) + k;
         }
         return QAccessibleWidget::indexOfChild(child);
     }
@@ -161,7 +248,7 @@ public:
                 ids_.push_back(
                     QAccessible::registerAccessibleInterface(new PaintedAccessible(view_, *entry)));
         }
-        return QAccessible::accessibleInterface(ids_[k]);
+        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(k)]);
     }
 
 private:
@@ -239,6 +326,17 @@ void attach(FormView& view) {
     describe(&view, layout::windowTitle);
     for (const layout::Control& row : layout::controls)
         if (QWidget* widget = view.control(row.name)) describe(widget, row.name);
+    auto* announcer = new Announcer(view);
+    QObject::connect(&view, &FormView::textShown, announcer,
+                     [announcer](const QString& text) { announcer->tell(text); });
+    // What the window shows when it opens is told once it is on the screen.
+    QObject::connect(&view, &FormView::firstPainted, announcer, [announcer, &view] {
+        for (const layout::Control* row : paintedEntries()) {
+            const FormView::Painted shown = view.painted(row->name);
+            if (row->kind == layout::Kind::Label && shown.visible && !shown.caption.isEmpty())
+                announcer->tell(shown.caption);
+        }
+    });
     QObject::connect(&view, &FormView::paintedChanged, &view,
                      [&view](std::string_view control, bool shownOrHidden, bool captionChanged) {
                          notifyPainted(view, control, shownOrHidden, captionChanged);

@@ -6,6 +6,8 @@
 #include <QBarSet>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QTransform>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -96,6 +98,22 @@ void ChartView::showEvent(QShowEvent* event) {
         series_->attachAxis(axisY_);
     }
     QChartView::showEvent(event);
+}
+
+void ChartView::setZoom(qreal zoom) {
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    setTransform(QTransform::fromScale(zoom, zoom));
+    resizeEvent(nullptr);
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+    if (event) QChartView::resizeEvent(event);
+    if (zoom_ == 1 && event) return;
+    // The chart keeps the size of its control; the view's transform shows it at the zoom.
+    chart()->resize(QSizeF(size()) / zoom_);
+    setMinimumSize(0, 0);
+    setSceneRect(chart()->geometry());
 }
 
 void ChartView::setData(const std::vector<std::string>& title,

@@ -45,15 +45,21 @@ public:
     QValueAxis* valueAxis() const { return axisY_; }
     QList<Mark> marks() const;
 
+    // The chart as the window shows it at this zoom: laid out at its own size and drawn larger
+    // or smaller, text and all.
+    void setZoom(qreal zoom);
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QBarSeries* series_;
     QBarSet* set_;
     QValueAxis* axisX_;
     QValueAxis* axisY_;
+    qreal zoom_ = 1;
     bool applied_ = false;
     bool attached_ = false; // the series and its axes are in the chart
     std::vector<std::string> title_;

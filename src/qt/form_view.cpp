@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -90,6 +91,14 @@ std::vector<QImage> decodePictures() {
                                        QSize(row.width, row.height)));
     }
     return pictures;
+}
+
+// A control's font at the size the window shows it.
+QFont controlFont(const layout::Control& row, qreal zoom) {
+    QFont font = pixelFont(row.fontFamily, qRound(row.fontPixels * zoom));
+    // Whole-pixel glyph widths fit more words on a memo's rows.
+    if (row.kind == layout::Kind::Memo) font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
 }
 
 void setColours(QWidget* widget, const layout::Control& row) {
@@ -198,10 +207,7 @@ void FormView::build() {
         // The keyboard rules see each key a control is given before the control does.
         widget->installEventFilter(this);
         if (row.kind != layout::Kind::Chart) {
-            QFont font = pixelFont(row.fontFamily, row.fontPixels);
-            // Whole-pixel glyph widths fit more words on a memo's rows.
-            if (row.kind == layout::Kind::Memo) font.setHintingPreference(QFont::PreferFullHinting);
-            widget->setFont(font);
+            widget->setFont(controlFont(row, zoom_));
             setColours(widget, row);
         }
         widget->hide();
@@ -272,8 +278,9 @@ void FormView::sync() {
     armTimers();
     if (changed_.isEmpty()) return;
     // Only what changed is painted again: the old and the new place of what moved.
-    update(changed_);
-    unpainted_ += changed_;
+    const QRegion region = shown(changed_);
+    update(region);
+    unpainted_ += region;
     if (unpainted_.rectCount() > 16) unpainted_ = unpainted_.boundingRect();
 }
 
@@ -314,6 +321,9 @@ void FormView::syncPainted(PaintedItem& item) {
     item.rect = rect;
     if (shownOrHidden || captionChanged)
         emit paintedChanged(item.row->name, shownOrHidden, captionChanged);
+    if (item.row->kind == layout::Kind::Label && item.visible && !item.text.trimmed().isEmpty() &&
+        (captionChanged || shownOrHidden))
+        emit textShown(item.text);
 }
 
 void FormView::syncWindowed(WindowedItem& item) {
@@ -324,9 +334,10 @@ void FormView::syncWindowed(WindowedItem& item) {
     const int height =
         row.kind == layout::Kind::Memo ? static_cast<const TMemo&>(core).Height : row.height;
     const QRect geometry(core.Left, core.Top, row.width, height);
-    if (widget->geometry() != geometry) {
-        if (!widget->isHidden()) changed_ += widget->geometry();
-        widget->setGeometry(geometry);
+    if (item.geometry != geometry) {
+        if (!widget->isHidden()) changed_ += item.geometry;
+        item.geometry = geometry;
+        widget->setGeometry(shown(geometry));
         if (core.Visible) changed_ += geometry;
     }
 
@@ -346,6 +357,8 @@ void FormView::syncWindowed(WindowedItem& item) {
             if (box->text() != shown) {
                 box->setText(shown);
                 if (core.Visible) changed_ += geometry;
+                // A text the game writes into a shown box is news; what the player typed is not.
+                if (core.Visible && item.shownBefore) emit textShown(shown);
             }
         }
         break;
@@ -355,12 +368,23 @@ void FormView::syncWindowed(WindowedItem& item) {
         break;
     case layout::Kind::Chart:
         chart_->setData(form_.Chart1.Title, form_.Series1.Points);
+        if (core.Visible && !item.shownBefore && !form_.Series1.Points.empty()) {
+            // Its title, then each bar's place and value.
+            QStringList title, bars;
+            for (const std::string& line : form_.Chart1.Title)
+                title << toDisplay(line);
+            for (const TChartPoint& p : form_.Series1.Points)
+                bars << QStringLiteral("%1: %2").arg(p.X).arg(p.Y);
+            emit textShown(title.join(QLatin1Char(' ')) + QStringLiteral(": ") +
+                           bars.join(QStringLiteral(", ")));
+        }
         break;
     case layout::Kind::Label:
     case layout::Kind::Picture:
     case layout::Kind::Button:
         break;
     }
+    item.shownBefore = core.Visible;
 }
 
 void FormView::syncMemo(WindowedItem& item) {
@@ -399,7 +423,15 @@ void FormView::syncMemo(WindowedItem& item) {
         item.lines = memo.Lines.size();
         changed = true;
     }
-    if (changed && memo.Visible) changed_ += edit->geometry();
+    if (changed && memo.Visible) changed_ += item.geometry;
+    // Its lines are told as they come, and those it holds when it shows.
+    if (memo.ClearCount != item.toldClears || memo.Lines.size() < item.told) {
+        item.toldClears = memo.ClearCount;
+        item.told = 0;
+    }
+    if (!memo.Visible) return;
+    for (; item.told < memo.Lines.size(); ++item.told)
+        if (!memo.Lines[item.told].empty()) emit textShown(toDisplay(memo.Lines[item.told]));
 }
 
 void FormView::armTimers() {
@@ -573,8 +605,14 @@ void FormView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRegion& region = event->region();
     painter.fillRect(event->rect(), Qt::black);
+    if (zoom_ != 1 || !origin_.isNull()) {
+        // The game's area drawn at the shown size: text anew at that size, pictures smoothly.
+        painter.translate(origin_);
+        painter.scale(zoom_, zoom_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
     for (const PaintedItem& item : painted_) {
-        if (!item.visible || !region.intersects(item.rect)) continue;
+        if (!item.visible || !region.intersects(shown(item.rect))) continue;
         if (item.row->kind == layout::Kind::Label) {
             // Labels are opaque.
             painter.fillRect(item.rect, qcolour(item.row->back));
@@ -589,6 +627,67 @@ void FormView::paintEvent(QPaintEvent* event) {
             painter.drawPixmap(item.rect.topLeft(), item.pixmap, source);
         }
     }
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeArea();
+}
+
+void FormView::setZoom(qreal zoom) {
+    windowedZoom_ = zoom;
+    placeArea();
+}
+
+void FormView::setFillsWindow(bool fills) {
+    fills_ = fills;
+    placeArea();
+}
+
+void FormView::placeArea() {
+    qreal zoom = windowedZoom_;
+    QPoint origin;
+    if (fills_) {
+        zoom =
+            std::min(width() / qreal(layout::clientWidth), height() / qreal(layout::clientHeight));
+        origin = QPoint(qRound((width() - layout::clientWidth * zoom) / 2),
+                        qRound((height() - layout::clientHeight * zoom) / 2));
+    }
+    if (zoom == zoom_ && origin == origin_) return;
+    zoom_ = zoom;
+    origin_ = origin;
+    applyZoom();
+    update();
+    unpainted_ = rect();
+}
+
+void FormView::applyZoom() {
+    for (WindowedItem& item : windowed_) {
+        if (item.row->kind == layout::Kind::Chart)
+            chart_->setZoom(zoom_);
+        else
+            item.widget->setFont(controlFont(*item.row, zoom_));
+        if (item.geometry.isValid()) item.widget->setGeometry(shown(item.geometry));
+    }
+}
+
+QRect FormView::shown(const QRect& inClient) const {
+    if (zoom_ == 1 && origin_.isNull()) return inClient;
+    // Both edges are placed by the same rounding, so that neighbours stay neighbours.
+    const auto x = [this](int v) { return origin_.x() + qRound(v * zoom_); };
+    const auto y = [this](int v) { return origin_.y() + qRound(v * zoom_); };
+    return QRect(QPoint(x(inClient.left()), y(inClient.top())),
+                 QPoint(x(inClient.left() + inClient.width()) - 1,
+                        y(inClient.top() + inClient.height()) - 1));
+}
+
+QRegion FormView::shown(const QRegion& inClient) const {
+    if (zoom_ == 1 && origin_.isNull()) return inClient;
+    // A pixel around each rectangle for what smoothing draws across its edge.
+    QRegion region;
+    for (const QRect& r : inClient)
+        region += shown(r).adjusted(-1, -1, 1, 1);
+    return region;
 }
 
 QWidget* FormView::control(std::string_view name) const {

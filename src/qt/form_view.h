@@ -75,6 +75,16 @@ public:
     GameSession& session() { return session_; }
     const std::string& applicationTitle() const { return title_; }
 
+    // The game's client area is shown at a zoom from the window's corner (1: one pixel a
+    // pixel); a window that the player makes larger or smaller moves and scales nothing. Full
+    // screen, it fills the window instead: at the largest size that fits, keeping its shape,
+    // centred on black.
+    void setZoom(qreal zoom);
+    void setFillsWindow(bool fills);
+    qreal zoom() const { return zoom_; }
+    // Where a rectangle of the client area stands in the window.
+    QRect shown(const QRect& inClient) const;
+
     // The widget of a control with a window of its own (edit box, button, memo, chart), or
     // nullptr. Each widget's objectName is its control's name.
     QWidget* control(std::string_view name) const;
@@ -108,11 +118,16 @@ signals:
     // A label or picture that the window paints was shown or hidden, or a label's caption
     // changed (while syncing, after the change is in painted()).
     void paintedChanged(std::string_view name, bool shownOrHidden, bool captionChanged);
+    // A text the game shows a player has appeared, in the order they appear: a label's caption,
+    // each memo line (those a memo holds when it shows included), a text the game writes into
+    // an edit box, the chart's title and bars. What a screen reader reads out.
+    void textShown(const QString& text);
     // The window's first paint is over (queued after it).
     void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
@@ -136,10 +151,14 @@ private:
         const layout::Control* row = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
+        QRect geometry;           // in the client area
         std::string text;         // edit boxes: the text the box shows, as the game keeps it
         std::size_t lines = 0;    // memos: lines shown since the last clear
         std::uint64_t clears = 0; // memos: the clear count last seen
         bool started = false;     // memos: the lines at start are shown
+        std::size_t told = 0;     // memos: lines told (textShown) since the last clear
+        std::uint64_t toldClears = 0;
+        bool shownBefore = false; // shown at the last sync
     };
     // A game timer's wake-up: armed to the moment the session's schedule has its next tick.
     struct TimerItem {
@@ -149,6 +168,9 @@ private:
     };
 
     void build();
+    // Sizes and places the controls' widgets, and their fonts, for the zoom.
+    void applyZoom();
+    QRegion shown(const QRegion& inClient) const;
     void syncPainted(PaintedItem& item);
     // Starts decoding the pictures on a second thread, once.
     void startPictures();
@@ -177,8 +199,14 @@ private:
     std::vector<WindowedItem> windowed_;
     std::vector<TimerItem> timers_;
     ChartView* chart_ = nullptr;
-    QRegion changed_;   // changed in the running sync
-    QRegion unpainted_; // changed, and not painted since
+    void placeArea();
+
+    qreal zoom_ = 1;
+    qreal windowedZoom_ = 1;
+    bool fills_ = false;
+    QPoint origin_;     // where the client area's corner stands in the window
+    QRegion changed_;   // in the client area: changed in the running sync
+    QRegion unpainted_; // in the window: changed, and not painted since
     GameSession session_;
     bool paintedOnce_ = false;
     std::future<std::vector<QImage>> pictures_; // being decoded

@@ -5,6 +5,7 @@
 #include "qt/accessibility.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"
+#include "qt/window_size.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,6 +34,9 @@ int play(int& argc, char** argv, const std::function<void(FormView&)>& watch) {
     QObject::connect(&view, &FormView::firstPainted, &view, [] {
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(KELVARN_APP_ID)));
     });
+    // The window fits the screen it opens on; F11 and the zoom keys are its own.
+    WindowSize size(view);
+    size.fit();
     if (watch) watch(view);
     view.show();
     const int status = QApplication::exec();

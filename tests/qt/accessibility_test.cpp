@@ -238,3 +238,70 @@ TEST_F(Accessibility, TheChartIsNamedByItsTitleAndReadsItsBarsOut) {
 
 } // namespace
 } // namespace kelvarn::test
+
+namespace kelvarn::test {
+namespace {
+
+// Every text the game shows a player is told as it appears, in its order; moving, typing and
+// what was told already are no news.
+TEST_F(Accessibility, TheWindowTellsEachTextAsItAppearsInItsOrder) {
+    QStringList told;
+    QObject::connect(&view, &FormView::textShown, &view,
+                     [&told](const QString& text) { told << text; });
+    hideEverything();
+    view.sync();
+
+    form.labentername.Caption = "Enter Your Codename";
+    form.labentername.Visible = true; // shown with its caption
+    view.sync();
+    form.labentername.Left += 5; // moved: no news
+    view.sync();
+    form.MemoCoded.Add("first line");
+    form.MemoCoded.Visible = true; // shown: the lines it holds
+    view.sync();
+    form.MemoCoded.Add("second line");
+    form.MemoCoded.Add(""); // a blank line is not read
+    view.sync();
+    form.MemoCoded.Clear();
+    form.MemoCoded.Add("after the clear");
+    view.sync();
+    form.Password.Visible = true;
+    view.sync();
+    edit("Password")->setFocus();
+    QTest::keyClicks(edit("Password"), "typed"); // the player's typing: no news
+    form.Password.Text = "access denied";        // the game's text in the box
+    view.sync();
+    plot();
+    view.sync(); // told once
+    form.labentername.Caption = "Hidden caption";
+    form.labentername.Visible = false; // a hidden label tells nothing
+    view.sync();
+
+    EXPECT_EQ(told.join(" | "),
+              (QStringList{"Enter Your Codename", "first line", "second line", "after the clear",
+                           "access denied",
+                           QString(chartTitle) + ": 0: 8, 1: 25, 2: 4, 3: 15, 4: 2, 5: 35, "
+                                                 "6: 13, 7: 28, 8: 7, 9: 12"})
+                  .join(" | "));
+}
+
+// A screen reader hears each text as a notification of the window that shows.
+TEST_F(Accessibility, EachTextToldShowsANotificationOfTheWindow) {
+    QAccessibleInterface* window = windowInterface();
+    const auto notifications = [&] {
+        QStringList out;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* c = window->child(i);
+            if (c && c->role() == QAccessible::Notification && !c->state().invisible)
+                out << c->text(QAccessible::Name);
+        }
+        return out;
+    };
+    EXPECT_TRUE(notifications().isEmpty());
+    emit view.textShown(QStringLiteral("one"));
+    emit view.textShown(QStringLiteral("two"));
+    EXPECT_EQ(notifications().join(" | "), "one | two");
+}
+
+} // namespace
+} // namespace kelvarn::test
