@@ -66,8 +66,8 @@ public:
     QWidget* boxParent() override { return view_.boxParent(); }
     std::vector<QRect> readingOnScreen() const override { return view_.readingOnScreen(); }
     bool closeRequested() const override { return view_.closeRequested(); }
-    void pauseBegins() override { view_.pauseBegins(); }
-    void pauseEnds() override { view_.pauseEnds(); }
+    bool pauseBegins() override { return view_.pauseBegins(); }
+    bool pauseEnds() override { return view_.pauseEnds(); }
     void boxClosed() override { view_.boxClosed(); }
 
 private:

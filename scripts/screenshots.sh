@@ -182,6 +182,12 @@ answer() {
 spotted_title="$(basename "${command[0]}")"
 spotted_title="${spotted_title%%.*}"
 spotted_title="${spotted_title:0:1}$(tr '[:upper:]' '[:lower:]' <<<"${spotted_title:1}")"
+# The guard-free way into the door zone of a map, "Key N, Key N, ...", from the routes that the
+# tests walk too.
+safe_route() { # map
+  awk -v map="$1" '$1 == map { for (i = 2; i < NF; i += 2) printf "%s%s %s", (i > 2 ? ", " : ""), $i, $(i + 1); print "" }' \
+    "$here/tests/support/safe_routes.txt"
+}
 walk() {
   local route="$1" try leg dir n box
   for try in 1 2 3; do
@@ -244,13 +250,13 @@ screen 06-outdoor-map 20 "the grey floor|8|0|665|449|$floor|6%|60000" \
   "the patrolling guard on the top row|120|0|560|41|$white|10%|500" \
   "the agent's green goggles|408|408|41|41|rgb(90,255,90)|30%|10"
 
-walk "Right 72, Up 113, Left 129, Up 7, Left 22, Up 30, Left 26, Up 26, Right 40, Up 135, Right 50, Up 71, Right 14, Up 14"
+walk "$(safe_route outdoor)"
 wait_window Codefield 15 >/dev/null
 screen 07-door1-codefield 5 "the codefield numbers|480|72|185|305|$green|20%|1500"
 answer Codefield 384
 
 screen 08-indoor-map 10 "the grey floor|8|0|673|449|$floor|6%|60000"
-walk "Left 192, Up 113, Right 16, Up 56, Right 71, Up 8, Right 40, Up 135, Right 50, Up 71, Right 14, Up 14"
+walk "$(safe_route indoor)"
 wait_window Codefield 20 >/dev/null
 screen 09-door2-chart 5 "the chart's green bars|8|88|457|281|$green|8%|3000"
 answer Codefield 571

@@ -1,7 +1,5 @@
 #include "app/form.h"
 
-#include "infiltration/map_layout.h"
-
 #include <initializer_list>
 
 namespace kelvarn {

@@ -20,6 +20,11 @@ inline constexpr std::uint16_t VK_UP = 38;
 inline constexpr std::uint16_t VK_RIGHT = 39;
 inline constexpr std::uint16_t VK_DOWN = 40;
 
+// Where both map controls stand, so where their pictures are drawn from: picture x = window x -
+// mapLeft.
+inline constexpr int mapLeft = 8;
+inline constexpr int mapTop = 0;
+
 // The captions of labBegin: the key that goes on.
 inline constexpr const char* pressEnter = "Press Enter";
 inline constexpr const char* pressSpace = "Press Space";

@@ -3,6 +3,7 @@
 // taken into account; the map painter and the map test both read this table.
 #pragma once
 
+#include "app/form.h"
 #include "infiltration/sightlines.h"
 
 #include <array>
@@ -13,11 +14,6 @@ namespace kelvarn {
 struct PixelRect {
     int left, right, top, bottom;
 };
-
-// Where both map controls stand, so where their pictures are drawn from: picture x = window x -
-// mapLeft.
-inline constexpr int mapLeft = 8;
-inline constexpr int mapTop = 0;
 
 // The grey floor; everything around it is the black frame.
 inline constexpr PixelRect mapFloor{122, 748, 5, 444};

@@ -1,6 +1,5 @@
 #include "qt/form_view.h"
 
-#include "app/dispatch.h"
 #include "qt/chart_view.h"
 #include "qt/close_request.h"
 #include "qt/text.h"
@@ -26,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <limits>
 #include <variant>
@@ -119,7 +119,7 @@ void FormView::substituteFonts() {
 }
 
 FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
-    : QWidget(parent), form_(form), title_(std::move(applicationTitle)) {
+    : QWidget(parent), form_(form), title_(std::move(applicationTitle)), session_(form, *this) {
     substituteFonts();
     setWindowTitle(qname(layout::windowTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -135,7 +135,7 @@ FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
     build();
     setFocus(Qt::OtherFocusReason);
     closeWatch_ = std::make_unique<CloseRequestWatch>(*this, [this] {
-        if (running_ == 0) return false; // Qt closes the window as usual
+        if (session_.running() == 0) return false; // Qt closes the window as usual
         requestClose();
         return true;
     });
@@ -178,7 +178,7 @@ void FormView::build() {
             button->setAutoDefault(true);
             const auto onClick = std::get<OnClick>(row.entry().event).handler;
             connect(button, &QPushButton::clicked, this, [this, onClick] {
-                dispatch([form = &form_, onClick] { (form->*onClick)(); });
+                session_.dispatch([form = &form_, onClick] { (form->*onClick)(); });
             });
             widget = button;
             break;
@@ -218,21 +218,14 @@ void FormView::build() {
         windowed_.push_back(std::move(item));
     }
 
-    for (const ControlEntry& entry : controlTable) {
-        const auto* onTimer = std::get_if<OnTimer>(&entry.event);
-        if (!onTimer) continue;
+    for (GameTimer& game : session_.timers()) {
         auto* timer = new QTimer(this);
-        timer->setObjectName(qname(entry.name));
+        timer->setObjectName(qname(game.name));
         timer->setTimerType(Qt::PreciseTimer);
-        TimerItem item;
-        item.name = entry.name;
-        item.core = &(form_.*std::get<TTimer TForm1::*>(entry.member));
-        item.onTimer = onTimer->handler;
-        item.timer = timer;
-        timers_.push_back(item);
+        timers_.push_back({&game, timer});
     }
     for (TimerItem& item : timers_)
-        connect(item.timer, &QTimer::timeout, this, [this, &item] { onTick(item); });
+        connect(item.timer, &QTimer::timeout, this, [this, &item] { onTimeout(item); });
 }
 
 void FormView::startPictures() {
@@ -281,7 +274,8 @@ void FormView::sync() {
         setFocus(Qt::OtherFocusReason);
     for (WindowedItem& item : windowed_)
         syncWindowed(item);
-    syncTimers();
+    session_.followTimers();
+    armTimers();
     if (changed_.isEmpty()) return;
     // Only what changed is painted again: the old and the new place of what moved.
     const QRegion region = shown(changed_);
@@ -440,45 +434,28 @@ void FormView::syncMemo(WindowedItem& item) {
         if (!memo.Lines[item.told].empty()) emit textShown(toDisplay(memo.Lines[item.told]));
 }
 
-void FormView::syncTimers() {
+void FormView::armTimers() {
     for (TimerItem& item : timers_) {
-        const TTimer& core = *item.core;
-        // A timer the game stops loses the tick it owes; started again, it waits its interval.
-        if (!core.Enabled) item.due = item.late = false;
-        // A late tick keeps its timer at once; so does a running tick (which a pause can make
-        // late) until it is done.
-        if (item.late || (&item == ticking_ && core.Enabled && !item.held)) continue;
-        const int interval = std::max(0, core.Interval);
-        if (item.timer->interval() != interval) item.timer->setInterval(interval);
-        const bool run = core.Enabled && !item.held && !item.due;
-        if (run == item.timer->isActive()) continue;
-        if (run)
-            item.timer->start();
-        else
-            item.timer->stop();
+        const double left = session_.untilTick(*item.game);
+        if (left < 0) {
+            item.armedFor = -1;
+            if (item.timer->isActive()) item.timer->stop();
+            continue;
+        }
+        // Armed again only when its next tick moved: a timer on its interval keeps it.
+        if (item.timer->isActive() && item.armedFor == item.game->due) continue;
+        item.armedFor = item.game->due;
+        item.timer->start(static_cast<int>(std::ceil(left)));
     }
 }
 
-void FormView::dispatch(const std::function<void()>& handler, TimerItem* timer) {
-    // After a close request no event runs a handler.
-    if (closeRequested_) return;
-    ++running_;
-    if (const std::optional<std::string> error = runHandler(handler)) {
-        // A tick that failed waits for its error display to close, so that a tick failing
-        // every millisecond shows one display at a time.
-        if (timer) timer->held = true;
-        sync();
-        showError(*error);
-        if (timer) timer->held = false;
-    }
-    --running_;
-    sync();
-    if (running_ == 0 && closeRequested_) close();
+double FormView::now() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 void FormView::requestClose() {
-    closeRequested_ = true;
-    if (running_ == 0) {
+    if (session_.requestClose()) {
         close();
         return;
     }
@@ -487,21 +464,25 @@ void FormView::requestClose() {
         if (box->isVisible()) box->reject();
 }
 
+void FormView::closeWindow() {
+    close();
+}
+
 void FormView::closeEvent(QCloseEvent* event) {
-    closeRequested_ = true;
-    if (running_ > 0) {
+    if (session_.running() > 0) {
         // Not while a handler runs: the window closes when it has returned.
         event->ignore();
         requestClose();
         return;
     }
+    session_.requestClose();
     for (TimerItem& item : timers_)
         item.timer->stop();
     QWidget::closeEvent(event);
 }
 
 void FormView::showError(const std::string& text) {
-    if (closeRequested_) return;
+    if (session_.closeRequested()) return;
     {
         QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
                         this);
@@ -521,51 +502,23 @@ void FormView::tell(const std::string& text) {
     emit textShown(toDisplay(text));
 }
 
-void FormView::pauseBegins() {
-    ++pausing_;
+bool FormView::pauseBegins() {
+    return session_.pauseBegins();
 }
 
-void FormView::pauseEnds() {
-    if (--pausing_ > 0) return;
-    for (TimerItem& item : timers_) {
-        bool owes = item.due;
-        item.due = false;
-        // The timer whose tick runs the pause does not tick inside its own tick, and Qt counts
-        // its interval from the pause's end; it owes a tick when its interval has passed since
-        // this one began.
-        if (&item == ticking_ && item.timer->isActive() && !item.late)
-            owes = std::chrono::steady_clock::now() - item.tickedAt >=
-                   std::chrono::milliseconds(item.core->Interval);
-        if (!owes || !item.core->Enabled || item.held) continue;
-        // The tick it owes comes as soon as the event loop turns outside a pause: after the
-        // running handler, or in a box it opens.
-        item.late = true;
-        item.timer->start(0);
-    }
+bool FormView::pauseEnds() {
+    const bool outermost = session_.pauseEnds();
+    // A tick that came due in the pause comes as soon as the event loop turns outside a pause:
+    // after the running handler, or in a box it opens.
+    armTimers();
+    return outermost;
 }
 
-void FormView::onTick(TimerItem& item) {
-    if (pausing_ > 0) {
-        // No tick in a pause: it waits for the pause's end, and the timer with it.
-        item.timer->stop();
-        item.due = true;
-        item.late = false;
-        return;
-    }
-    // A late tick: once it is done, the timer keeps its own interval again, unless this tick too
-    // pauses past it.
-    item.late = false;
-    if (!item.core->Enabled) {
-        sync();
-        return;
-    }
-    const auto onTimer = item.onTimer;
-    TimerItem* outer = ticking_;
-    ticking_ = &item;
-    item.tickedAt = std::chrono::steady_clock::now();
-    dispatch([form = &form_, onTimer] { (form->*onTimer)(); }, &item);
-    ticking_ = outer;
-    syncTimers();
+void FormView::onTimeout(TimerItem& item) {
+    // A wake-up in a pause, or one a moment early, leaves the tick to its time.
+    item.armedFor = -1;
+    session_.tickIfDue(*item.game);
+    armTimers();
 }
 
 namespace {
@@ -583,12 +536,8 @@ keyboard::Press pressOf(const QKeyEvent& event) {
 // Keys that reach the window itself: it has the focus.
 void FormView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const keyboard::Press press = pressOf(*event);
-    if (keyboard::route(form_, nullptr, press) != keyboard::Action::WindowHandlers) return;
-    dispatch([this, key = press.code] { form_.FormKeyDown(key); });
-    if (!press.typesCharacter) return;
-    char character = keyCharacter(event->text());
-    dispatch([this, &character] { form_.FormKeyPress(character); });
+    // Tab reaches the window only when no control can take the focus.
+    session_.pressKey(nullptr, pressOf(*event), keyCharacter(event->text()));
 }
 
 // Tab on the window, and the focus moves that Qt's own controls ask for.
@@ -597,7 +546,10 @@ bool FormView::focusNextPrevChild(bool next) {
 }
 
 bool FormView::moveFocus(bool backwards) {
-    const layout::Control* to = keyboard::nextFocus(form_, focusedControl(), backwards);
+    return giveFocus(keyboard::nextFocus(form_, focusedControl(), backwards), backwards);
+}
+
+bool FormView::giveFocus(const layout::Control* to, bool backwards) {
     if (!to) return false;
     control(to->name)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
@@ -623,14 +575,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (!item) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const keyboard::Press press = pressOf(*key);
-    const keyboard::Action action = keyboard::route(form_, item->row, press);
-    switch (action) {
-    case keyboard::Action::BoxHandlerThenBox: {
-        char character = keyCharacter(key->text());
-        const auto onKeyPress = std::get<OnKeyPress>(item->row->entry().event).handler;
-        dispatch([form = &form_, onKeyPress, &character] { (form->*onKeyPress)(character); });
+    const GameSession::KeyOutcome outcome =
+        session_.pressKey(item->row, press, keyCharacter(key->text()));
+    switch (outcome.action) {
+    case keyboard::Action::BoxHandlerThenBox:
+        // The box takes the key after its handler.
         return false;
-    }
     case keyboard::Action::Click:
         // Space is the button's own: it clicks when the key is let go.
         if (press.code != keys::namedKeyCode(keys::Named::Enter)) return false;
@@ -638,7 +588,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case keyboard::Action::FocusNext:
     case keyboard::Action::FocusPrevious:
-        moveFocus(action == keyboard::Action::FocusPrevious);
+        giveFocus(outcome.focusTo, outcome.action == keyboard::Action::FocusPrevious);
         return true;
     case keyboard::Action::Control:
     case keyboard::Action::WindowHandlers:
@@ -775,13 +725,13 @@ FormView::Painted FormView::painted(std::string_view name) const {
 
 QTimer* FormView::timer(std::string_view name) const {
     for (const TimerItem& item : timers_)
-        if (item.name == name) return item.timer;
+        if (item.game->name == name) return item.timer;
     return nullptr;
 }
 
 void FormView::tick(std::string_view name) {
-    for (TimerItem& item : timers_)
-        if (item.name == name) onTick(item);
+    if (GameTimer* game = session_.timer(name)) session_.tick(*game);
+    armTimers();
 }
 
 void FormView::setPicture(std::string_view name, const QImage& picture) {

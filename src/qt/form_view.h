@@ -8,15 +8,14 @@
 
 #include "app/form.h"
 #include "qt/game_screen.h"
+#include "session/session.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -36,7 +35,7 @@ namespace layout {
 struct Control;
 } // namespace layout
 
-class FormView : public QWidget, public GameScreen {
+class FormView : public QWidget, public GameScreen, private SessionBackend {
     Q_OBJECT
 
 public:
@@ -55,8 +54,8 @@ public:
     // While a pause lasts, a tick of a game timer that comes due stops its timer; when the
     // (outermost) pause ends, each such timer that the game still has enabled ticks once, as
     // soon as the event loop turns outside a pause, and then keeps its own interval from there.
-    void pauseBegins() override;
-    void pauseEnds() override;
+    bool pauseBegins() override;
+    bool pauseEnds() override;
 
     // After a modal box has closed: the window is active again, with the focus where it was.
     void boxClosed() override;
@@ -71,9 +70,10 @@ public:
     void requestClose();
     // The player has asked to close the window: from then on no handler runs and no pause or
     // box waits.
-    bool closeRequested() const override { return closeRequested_; }
+    bool closeRequested() const override { return session_.closeRequested(); }
 
     TForm1& form() const { return form_; }
+    GameSession& session() { return session_; }
     const std::string& applicationTitle() const { return title_; }
 
     // The game's client area is shown at a zoom from the window's corner (1: one pixel a
@@ -161,15 +161,11 @@ private:
         std::uint64_t toldClears = 0;
         bool shownBefore = false; // shown at the last sync
     };
+    // A game timer's wake-up: armed to the moment the session's schedule has its next tick.
     struct TimerItem {
-        std::string_view name;
-        TTimer* core = nullptr;
-        void (TForm1::*onTimer)() = nullptr;
+        GameTimer* game = nullptr;
         QTimer* timer = nullptr;
-        bool held = false; // its tick's error display is open
-        bool due = false;  // a tick came due in a pause; stopped until the pause ends
-        bool late = false; // that tick is on its way, at once, before the interval resumes
-        std::chrono::steady_clock::time_point tickedAt; // when its last tick began
+        double armedFor = -1; // the due time it is armed for; -1: stopped
     };
 
     void build();
@@ -183,15 +179,20 @@ private:
     void takePictures();
     void syncWindowed(WindowedItem& item);
     void syncMemo(WindowedItem& item);
-    void syncTimers();
-    void dispatch(const std::function<void()>& handler, TimerItem* timer = nullptr);
-    void showError(const std::string& text);
-    void onTick(TimerItem& item);
+    // Arms each timer for its next tick on the session's schedule.
+    void armTimers();
+    void onTimeout(TimerItem& item);
+    // The session's backend.
+    double now() override;
+    void showError(const std::string& text) override;
+    void closeWindow() override;
     const PaintedItem* findPainted(std::string_view name) const;
     // The row of the control that has the keyboard focus, or nullptr for the window itself.
     const layout::Control* focusedControl() const;
     // Moves the focus on by the keyboard rules; false when no control can take it.
     bool moveFocus(bool backwards);
+    // Gives the focus to the control `to` (Tab or Shift+Tab); false when `to` is nullptr.
+    bool giveFocus(const layout::Control* to, bool backwards);
 
     TForm1& form_;
     std::string title_;
@@ -204,13 +205,10 @@ private:
     qreal zoom_ = 1;
     qreal windowedZoom_ = 1;
     bool fills_ = false;
-    QPoint origin_;                // where the client area's corner stands in the window
-    QRegion changed_;              // in the client area: changed in the running sync
-    QRegion unpainted_;            // in the window: changed, and not painted since
-    int running_ = 0;              // handlers running, the one inside a box's event loop included
-    int pausing_ = 0;              // pauses running, one inside another's box included
-    TimerItem* ticking_ = nullptr; // the timer whose tick runs now
-    bool closeRequested_ = false;
+    QPoint origin_;     // where the client area's corner stands in the window
+    QRegion changed_;   // in the client area: changed in the running sync
+    QRegion unpainted_; // in the window: changed, and not painted since
+    GameSession session_;
     bool paintedOnce_ = false;
     std::future<std::vector<QImage>> pictures_; // being decoded
     bool picturesIn_ = false;                   // in place

@@ -33,8 +33,10 @@ public:
 
     // A pause begins and ends. In between the event loop turns for everything but the player's
     // input, and the game's timers do not tick: a tick that comes due waits for the pause's end.
-    virtual void pauseBegins() = 0;
-    virtual void pauseEnds() = 0;
+    // The window counts the pauses (one may run inside another's box): true when the
+    // outermost pause begins or ends.
+    virtual bool pauseBegins() = 0;
+    virtual bool pauseEnds() = 0;
 
     // A box has closed: the window is active again, with the focus where it was.
     virtual void boxClosed() = 0;

@@ -68,8 +68,8 @@ void QtPlatform::Sleep(int ms) {
     if (screen_) screen_->showNow();
     if (ms <= 0) return;
 
-    if (pausing_++ == 0) heldInput_->hold();
-    if (screen_) screen_->pauseBegins();
+    // The window counts the pauses; without one, a pause is the only one.
+    if (!screen_ || screen_->pauseBegins()) heldInput_->hold();
     // Wakes the loop shortly before the end; the loop also wakes for each event it handles, so
     // a close request ends the pause as soon as it has been handled. The event loop's timers go
     // by whole milliseconds and wake up to one late, so the last moment of the pause is slept
@@ -93,8 +93,7 @@ void QtPlatform::Sleep(int ms) {
         // handler (Qt's own exclusion of user input would hold back a close as well).
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    if (screen_) screen_->pauseEnds();
-    if (--pausing_ > 0) return;
+    if (screen_ && !screen_->pauseEnds()) return;
     // After a close the input made before it is not done any more.
     if (closing()) heldInput_->drop();
     heldInput_->release();
@@ -145,17 +144,11 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
 }
 
 void QtPlatform::Randomize() {
-    // Nanoseconds, so that two reseeds within one click differ.
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    seed_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns) & 0xffffffffu);
-    generator_.seed(seed_);
+    random_.randomize();
 }
 
 int QtPlatform::Random(int n) {
-    if (n <= 0) return 0;
-    std::uniform_int_distribution<int> distribution(0, n - 1);
-    return distribution(generator_);
+    return random_.next(n);
 }
 
 } // namespace kelvarn

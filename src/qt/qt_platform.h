@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/platform.h"
+#include "session/random.h"
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace kelvarn {
@@ -42,7 +42,7 @@ public:
     int Random(int n) override;
 
     // The seed of the last Randomize.
-    std::uint32_t seed() const { return seed_; }
+    std::uint32_t seed() const { return random_.seed(); }
 
 private:
     bool closing() const;
@@ -50,12 +50,10 @@ private:
     std::string title_;
     GameScreen* screen_ = nullptr;
     std::unique_ptr<HeldInput> heldInput_;
-    int pausing_ = 0; // pauses running, one inside another's box included
     // The caption and prompt of the input box answered last, until a pause or a message box
     // comes between: the same box opening again asks once more.
     std::string lastAsked_;
-    std::uint32_t seed_ = 0;
-    std::mt19937 generator_;
+    SeededRandom random_;
 };
 
 } // namespace kelvarn

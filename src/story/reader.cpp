@@ -1,6 +1,6 @@
 #include "story/reader.h"
 
-#include "app/errors.h"
+#include "story/errors.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -210,6 +210,26 @@ constexpr std::uint16_t characterKeyCode(char32_t c, bool keypad = false) {
     return 0;
 }
 
+// The named keys that type a character, and the control character each types: what the
+// window's and the boxes' key handlers get for them. Every other named key types nothing.
+struct TypingKey {
+    Named key;
+    char character;
+};
+inline constexpr auto typingKeys = std::to_array<TypingKey>({
+    {Named::Enter, '\r'},
+    {Named::Backspace, '\b'},
+    {Named::Escape, 27},
+    {Named::Tab, '\t'},
+});
+
+// The character that the named key types (by KeyboardEvent.key), or 0.
+constexpr char namedKeyCharacter(std::string_view name) {
+    for (const TypingKey& k : typingKeys)
+        if (namedKeys[static_cast<std::size_t>(k.key)].name == name) return k.character;
+    return 0;
+}
+
 constexpr bool isArrowCode(std::uint16_t code) {
     return code == VK_LEFT || code == VK_UP || code == VK_RIGHT || code == VK_DOWN;
 }

@@ -547,10 +547,10 @@
 
   // --- Keys and clicks ------------------------------------------------------------------
 
-  // Keys that a key handler of a box sees: those that type a character.
+  // Keys that a key handler of a box sees: those that type a character (the game names the
+  // named keys that do).
   function typesCharacter(e) {
-    return [...e.key].length === 1 || e.key === 'Enter' || e.key === 'Backspace' ||
-      e.key === 'Escape';
+    return [...e.key].length === 1 || layout.typingKeys.includes(e.key);
   }
 
   // Space held on a focused button: it clicks once, when Space is let go on it, as a desktop

@@ -1,8 +1,7 @@
 #include "web/web_game.h"
 
 #include "app/control_table.h"
-#include "app/dispatch.h"
-#include "state_json.h"
+#include "session/state_json.h"
 #include "view/keyboard.h"
 #include "view/keys.h"
 #include "view/layout.h"
@@ -10,7 +9,6 @@
 #include "web/page.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string_view>
 #include <variant>
@@ -97,6 +95,13 @@ std::string layoutJson(const std::string& applicationTitle) {
     out += ",\"clientHeight\":" + std::to_string(layout::clientHeight);
     out += ",\"windowFont\":" + jsonString(layout::windowFont);
     out += ",\"windowFontPixels\":" + std::to_string(layout::windowFontPixels);
+    // The named keys that type a character: a box's key handler sees them.
+    out += ",\"typingKeys\":[";
+    for (std::size_t i = 0; i < keys::typingKeys.size(); ++i) {
+        if (i > 0) out += ',';
+        out += jsonString(keys::namedKeys[static_cast<std::size_t>(keys::typingKeys[i].key)].name);
+    }
+    out += ']';
     out += ",\"controls\":[";
     bool first = true;
     for (const layout::Control& c : layout::controls) {
@@ -221,12 +226,9 @@ char32_t onlyCharacter(std::string_view text) {
 }
 
 // What a key types, as a window's key handler gets it: the character, or the control
-// characters of Enter, Backspace, Escape and Tab; 0 for a key that types nothing.
+// character of a named key that types one; 0 for a key that types nothing.
 char typedCharacter(const std::string& key, bool control) {
-    if (key == "Enter") return '\r';
-    if (key == "Backspace") return '\b';
-    if (key == "Escape") return 27;
-    if (key == "Tab") return '\t';
+    if (const char named = keys::namedKeyCharacter(key)) return named;
     if (onlyCharacter(key) == 0) return 0;
     char c = keyCharacter(key);
     // Control with a letter types the letter's control character.
@@ -235,36 +237,14 @@ char typedCharacter(const std::string& key, bool control) {
     return c;
 }
 
-// A character of a `type` line: a carriage return and a backslash escaped.
-std::string scriptTyped(char c) {
-    if (c == '\r') return "\\r";
-    if (c == '\\') return "\\\\";
-    return std::string(1, c);
-}
-
-std::string scriptCharacter(char c) {
-    if (c == '\r') return "Enter";
-    if (c == ' ') return "Space";
-    if (c > ' ' && c < 0x7F) return std::string(1, c);
-    return "#" + std::to_string(static_cast<unsigned char>(c));
-}
-
 } // namespace
 
-WebGame::WebGame(std::string applicationTitle) : title_(std::move(applicationTitle)), form_(*this) {
-    for (const ControlEntry& entry : controlTable) {
-        const auto* onTimer = std::get_if<OnTimer>(&entry.event);
-        if (!onTimer) continue;
-        Timer timer;
-        timer.name = entry.name.data();
-        timer.core = &(form_.*std::get<TTimer TForm1::*>(entry.member));
-        timer.onTimer = onTimer->handler;
-        timers_.push_back(timer);
-    }
-}
+WebGame::WebGame(std::string applicationTitle)
+    : title_(std::move(applicationTitle)), form_(*this), session_(form_, *this) {}
 
 void WebGame::script(const std::string& line) const {
-    page::script(line, running_ == 0 ? page::ScriptLine::Event : page::ScriptLine::Nested);
+    page::script(line,
+                 session_.running() == 0 ? page::ScriptLine::Event : page::ScriptLine::Nested);
 }
 
 void WebGame::run() {
@@ -272,7 +252,7 @@ void WebGame::run() {
     for (;;) {
         sync();
         page::setIdle(true);
-        const double wait = untilNextTick();
+        const double wait = session_.untilNextTick();
         if (wait != 0) page::waitForEvent(wait);
         page::setIdle(false);
         for (std::string event = page::nextEvent(); !event.empty(); event = page::nextEvent())
@@ -294,59 +274,16 @@ void WebGame::sync() {
         page::render(state);
         rendered_ = std::move(state);
     }
-    syncTimers();
+    session_.followTimers();
 }
 
-void WebGame::syncTimers() {
-    const double now = page::now();
-    for (Timer& timer : timers_) {
-        // A timer that the game starts waits its interval before its first tick.
-        if (timer.core->Enabled && !timer.enabled)
-            timer.due = now + std::max(0, timer.core->Interval);
-        timer.enabled = timer.core->Enabled;
-    }
+double WebGame::now() {
+    return page::now();
 }
 
-double WebGame::untilNextTick() const {
-    double soonest = -1;
-    const double now = page::now();
-    for (const Timer& timer : timers_) {
-        if (!timer.core->Enabled || timer.held || timer.running) continue;
-        const double left = std::max(0.0, timer.due - now);
-        if (soonest < 0 || left < soonest) soonest = left;
-    }
-    return soonest;
-}
-
-void WebGame::tickDue() {
-    for (Timer& timer : timers_) {
-        if (!timer.core->Enabled || timer.held || timer.running) continue;
-        const double now = page::now();
-        if (timer.due > now) continue;
-        // A tick that comes late (after a pause) comes once; the next keeps the interval from
-        // this one's start.
-        timer.due = now + std::max(0, timer.core->Interval);
-        timer.running = true;
-        script(std::string("tick ") + timer.name);
-        const auto onTimer = timer.onTimer;
-        dispatch([this, onTimer] { (form_.*onTimer)(); }, &timer);
-        timer.running = false;
-    }
-}
-
-void WebGame::dispatch(const std::function<void()>& handler, Timer* timer) {
-    ++running_;
-    if (const std::optional<std::string> error = runHandler(handler)) {
-        page::note("error " + *error);
-        // A tick that failed waits for its error display to close, so that a tick failing
-        // every millisecond shows one display at a time.
-        if (timer) timer->held = true;
-        sync();
-        runBox("error", title_, *error, "", nullptr);
-        if (timer) timer->held = false;
-    }
-    --running_;
-    sync();
+void WebGame::showError(const std::string& text) {
+    page::note("error " + text);
+    runBox("error", title_, text, "", nullptr);
 }
 
 void WebGame::handleEvent(const std::string& event) {
@@ -378,7 +315,7 @@ void WebGame::click(const std::string& name) {
     if (!row || row->kind != layout::Kind::Button || !row->core(form_).Visible) return;
     const auto onClick = std::get<OnClick>(row->entry().event).handler;
     script("click " + name);
-    dispatch([this, onClick] { (form_.*onClick)(); });
+    session_.dispatch([this, onClick] { (form_.*onClick)(); });
 }
 
 // key KEY CODE SHIFT CONTROL ALT: a key the page held for the game (KeyboardEvent.key and
@@ -403,23 +340,12 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
     const layout::Control* focus = focusName.empty() ? nullptr : layout::find(focusName);
     if (focus && !focus->core(form_).Visible) focus = nullptr;
 
-    const keyboard::Action action = keyboard::route(form_, focus, press);
-    switch (action) {
+    const GameSession::KeyOutcome outcome = session_.pressKey(focus, press, character);
+    switch (outcome.action) {
     case keyboard::Action::WindowHandlers:
-        script("down " + std::to_string(code));
-        dispatch([this, code] { form_.FormKeyDown(code); });
-        if (press.typesCharacter) {
-            char typed = character;
-            script("char " + scriptCharacter(typed));
-            dispatch([this, &typed] { form_.FormKeyPress(typed); });
-        }
         break;
     case keyboard::Action::BoxHandlerThenBox: {
-        // The box's handler sees the character first; then the box takes it.
-        char typed = character;
-        const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
-        script("type " + std::string(focus->name) + " " + scriptTyped(typed));
-        dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
+        // The box's handler has seen the character; now the box takes it.
         auto& edit = static_cast<TEdit&>(focus->core(form_));
         const std::string text = page::applyKey(std::string(focus->name), key, 0);
         if (text != edit.Text) {
@@ -445,12 +371,9 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
         click(std::string(focus->name));
         break;
     case keyboard::Action::FocusNext:
-    case keyboard::Action::FocusPrevious: {
-        const bool backwards = action == keyboard::Action::FocusPrevious;
-        if (const layout::Control* to = keyboard::nextFocus(form_, focus, backwards))
-            page::focus(std::string(to->name));
+    case keyboard::Action::FocusPrevious:
+        if (outcome.focusTo) page::focus(std::string(outcome.focusTo->name));
         break;
-    }
     }
 }
 
@@ -462,7 +385,7 @@ bool WebGame::runBox(const char* kind, const std::string& title, const std::stri
     page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt), again);
     if (typed) placeInputBox();
     // The timers go on ticking while a box is open.
-    while (!page::waitForBox(untilNextTick()))
+    while (!page::waitForBox(session_.untilNextTick()))
         tickDue();
     const bool accepted = page::boxAccepted();
     if (typed) *typed = page::boxText();
@@ -498,7 +421,9 @@ void WebGame::Sleep(int ms) {
     // Everything the handler changed so far is on screen before the pause.
     sync();
     if (ms <= 0) return;
+    session_.pauseBegins();
     page::sleepUntil(end);
+    session_.pauseEnds();
 }
 
 void WebGame::ShowMessage(const std::string& text) {
@@ -526,14 +451,11 @@ std::string WebGame::InputBox(const std::string& caption, const std::string& pro
 
 void WebGame::Randomize() {
     page::note("randomize");
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    generator_.seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns) & 0xffffffffu));
+    random_.randomize();
 }
 
 int WebGame::Random(int n) {
-    int value = 0;
-    if (n > 0) value = std::uniform_int_distribution<int>(0, n - 1)(generator_);
+    const int value = random_.next(n);
     page::note("random " + std::to_string(n) + " -> " + std::to_string(value));
     page::script("random " + std::to_string(value), page::ScriptLine::Answer);
     return value;

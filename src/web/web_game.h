@@ -11,15 +11,15 @@
 
 #include "app/form.h"
 #include "app/platform.h"
+#include "session/random.h"
+#include "session/session.h"
 
-#include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace kelvarn {
 
-class WebGame : public Platform {
+class WebGame : public Platform, private SessionBackend {
 public:
     explicit WebGame(std::string applicationTitle);
     WebGame(const WebGame&) = delete;
@@ -36,21 +36,15 @@ public:
     int Random(int n) override;
 
 private:
-    struct Timer {
-        const char* name = nullptr;
-        TTimer* core = nullptr;
-        void (TForm1::*onTimer)() = nullptr;
-        double due = 0;       // when its next tick comes due
-        bool enabled = false; // as last seen: a timer the game starts waits its interval
-        bool held = false;    // its tick's error display is open
-        bool running = false; // its tick runs now (in a box of its own, say)
-    };
-
     // Applies the control set to the page.
-    void sync();
-    // Runs a handler as every event runs it: an error shows the error display; then the page
-    // shows the state.
-    void dispatch(const std::function<void()>& handler, Timer* timer = nullptr);
+    void sync() override;
+    double now() override;
+    // The error display, a box in the page.
+    void showError(const std::string& text) override;
+    // The page closes with its tab: no close of its own.
+    void closeWindow() override {}
+    // Each event goes into the page's script of the game.
+    void record(const std::string& line) override { script(line); }
     void handleEvent(const std::string& event);
     void handleKey(const std::vector<std::string>& fields);
     void click(const std::string& name);
@@ -58,11 +52,8 @@ private:
     bool runBox(const char* kind, const std::string& title, const std::string& text,
                 const std::string& deflt, std::string* typed, const std::string& again = {});
     void placeInputBox();
-    // Milliseconds until the next timer tick comes due (0: now), or -1 when no timer runs.
-    double untilNextTick() const;
     // Runs the tick of every timer that is due.
-    void tickDue();
-    void syncTimers();
+    void tickDue() { session_.tickDue(); }
     // Writes an event the game runs into the page's script of the game.
     void script(const std::string& line) const;
 
@@ -71,9 +62,8 @@ private:
     // comes between: the same box opening again asks once more.
     std::string lastAsked_;
     TForm1 form_;
-    std::vector<Timer> timers_;
-    std::mt19937 generator_{0x4b656c76u};
-    int running_ = 0;      // handlers running
+    GameSession session_;
+    SeededRandom random_{0x4b656c76u};
     std::string rendered_; // the state the page shows
 };
 

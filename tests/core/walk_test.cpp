@@ -1,6 +1,7 @@
 // Walks across the maps with the arrow keys, from the start point to the entrance, along routes
 // that no drawn guard watches, and variations of them that a guard sees.
 #include "map_fixture.h"
+#include "safe_routes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,12 @@ namespace {
 
 using testing::Game;
 
-struct Leg {
-    std::uint16_t key;
-    int presses;
-};
-using Route = std::vector<Leg>;
+using Leg = RouteLeg;
 
 // Both routes cross the patrol row right of the patrol picture left standing at 408, and end at
 // Left 409, Top 10, inside the door zone, on their last press.
-const Route outdoorRoute{{VK_RIGHT, 72}, {VK_UP, 113}, {VK_LEFT, 129}, {VK_UP, 7},
-                         {VK_LEFT, 22},  {VK_UP, 30},  {VK_LEFT, 26},  {VK_UP, 26},
-                         {VK_RIGHT, 40}, {VK_UP, 135}, {VK_RIGHT, 50}, {VK_UP, 71},
-                         {VK_RIGHT, 14}, {VK_UP, 14}};
-const Route indoorRoute{{VK_LEFT, 192}, {VK_UP, 113}, {VK_RIGHT, 16}, {VK_UP, 56},
-                        {VK_RIGHT, 71}, {VK_UP, 8},   {VK_RIGHT, 40}, {VK_UP, 135},
-                        {VK_RIGHT, 50}, {VK_UP, 71},  {VK_RIGHT, 14}, {VK_UP, 14}};
+const Route outdoorRoute = safeRoute("outdoor");
+const Route indoorRoute = safeRoute("indoor");
 
 int pressesOf(const Route& route) {
     int n = 0;

@@ -1,5 +1,6 @@
 // Whole games on the fake platform, through the handlers that the window calls: from the title
 // to the thank-you caption, then "Play again" and a second game with what the first one left.
+#include "safe_routes.h"
 #include "terminal_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,10 @@ namespace {
 
 using namespace terminal_fixtures;
 
-using Route = std::vector<std::pair<std::uint16_t, int>>; // arrow key, number of presses
-
 // Guard-free ways from the start point into the door zone, with the patrol standing where it
 // starts; both reach the zone at their very last press.
-const Route outdoorRoute{{VK_RIGHT, 72}, {VK_UP, 113}, {VK_LEFT, 129}, {VK_UP, 7},
-                         {VK_LEFT, 22},  {VK_UP, 30},  {VK_LEFT, 26},  {VK_UP, 26},
-                         {VK_RIGHT, 40}, {VK_UP, 135}, {VK_RIGHT, 50}, {VK_UP, 71},
-                         {VK_RIGHT, 14}, {VK_UP, 14}};
-const Route indoorRoute{{VK_LEFT, 192}, {VK_UP, 113}, {VK_RIGHT, 16}, {VK_UP, 56},
-                        {VK_RIGHT, 71}, {VK_UP, 8},   {VK_RIGHT, 40}, {VK_UP, 135},
-                        {VK_RIGHT, 50}, {VK_UP, 71},  {VK_RIGHT, 14}, {VK_UP, 14}};
+const Route outdoorRoute = safeRoute("outdoor");
+const Route indoorRoute = safeRoute("indoor");
 
 // The cube numbers of the story, one a line, side 1 first:
 // red    2 4 3 2   a*b+c+d = 8+3+2  = 13 M
@@ -131,9 +125,9 @@ protected:
         platform.onEvent = [&](const std::string& event) {
             if (event.rfind("input ", 0) == 0 && askedAt == 0) askedAt = presses;
         };
-        for (const auto& leg : route) {
-            const std::uint16_t key = leg.first;
-            for (int i = 0; i < leg.second; ++i) {
+        for (const RouteLeg& leg : route) {
+            const std::uint16_t key = leg.key;
+            for (int i = 0; i < leg.presses; ++i) {
                 ++presses;
                 play([&] { form.FormKeyDown(key); });
             }

@@ -204,14 +204,18 @@ land() {
     wait_light 200 150 60 "the outdoor map"
 }
 # The guard-free way from the start point into the door zone of the outdoor map, and of the
-# indoor one; each reaches the zone at its last press.
+# indoor one (tests/support/safe_routes.txt); each reaches the zone at its last press.
+safe_routes="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/safe_routes.txt"
+safe_route() { # map
+    awk -v map="$1" '$1 == map { $1 = ""; print }' "$safe_routes"
+}
 outdoor() {
-    walk Right 72 Up 113 Left 129 Up 7 Left 22 Up 30 Left 26 Up 26 Right 40 Up 135 Right 50 \
-        Up 71 Right 14 Up 14
+    # shellcheck disable=SC2046 # the route's words are the legs
+    walk $(safe_route outdoor)
 }
 indoor() {
-    walk Left 192 Up 113 Right 16 Up 56 Right 71 Up 8 Right 40 Up 135 Right 50 Up 71 \
-        Right 14 Up 14
+    # shellcheck disable=SC2046
+    walk $(safe_route indoor)
 }
 hacking_screen() {
     land

@@ -2,6 +2,7 @@
 // routes them to the control that has the focus; clicks on the buttons and into the boxes; text
 // typed into the box that has the focus; the game's own story files. The modal boxes are the
 // fake platform's, its pauses virtual, and the timers tick only when the test ticks them.
+#include "safe_routes.h"
 #include "view_fixture.h"
 
 #include "qt/chart_view.h"
@@ -20,19 +21,24 @@
 namespace kelvarn::test {
 namespace {
 
-using Route = std::vector<std::pair<Qt::Key, int>>; // arrow key, number of presses
-
 // Guard-free ways from the start point into the door zone while the patrol stands at or left of
 // the start column; both reach the zone at their very last press.
-const Route outdoorRoute{{Qt::Key_Right, 72}, {Qt::Key_Up, 113},   {Qt::Key_Left, 129},
-                         {Qt::Key_Up, 7},     {Qt::Key_Left, 22},  {Qt::Key_Up, 30},
-                         {Qt::Key_Left, 26},  {Qt::Key_Up, 26},    {Qt::Key_Right, 40},
-                         {Qt::Key_Up, 135},   {Qt::Key_Right, 50}, {Qt::Key_Up, 71},
-                         {Qt::Key_Right, 14}, {Qt::Key_Up, 14}};
-const Route indoorRoute{{Qt::Key_Left, 192}, {Qt::Key_Up, 113},   {Qt::Key_Right, 16},
-                        {Qt::Key_Up, 56},    {Qt::Key_Right, 71}, {Qt::Key_Up, 8},
-                        {Qt::Key_Right, 40}, {Qt::Key_Up, 135},   {Qt::Key_Right, 50},
-                        {Qt::Key_Up, 71},    {Qt::Key_Right, 14}, {Qt::Key_Up, 14}};
+const Route outdoorRoute = safeRoute("outdoor");
+const Route indoorRoute = safeRoute("indoor");
+
+// The arrow key of a route's leg.
+Qt::Key arrowKey(std::uint16_t code) {
+    switch (code) {
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    default:
+        return Qt::Key_Down;
+    }
+}
 
 using Names = std::set<std::string>;
 
@@ -184,10 +190,10 @@ protected:
             if (event.rfind("input ", 0) == 0 && askedAt == 0) askedAt = presses;
             if (inspect) inspect(event);
         };
-        for (const auto& [arrow, times] : route) {
-            for (int i = 0; i < times; ++i) {
+        for (const RouteLeg& leg : route) {
+            for (int i = 0; i < leg.presses; ++i) {
                 ++presses;
-                key(arrow);
+                key(arrowKey(leg.key));
             }
         }
         platform.onEvent = nullptr;

@@ -152,12 +152,19 @@ async function walk(route) {
   throw new Error('spotted three times on the route');
 }
 
-const toDoor1 = [['ArrowRight', 72], ['ArrowUp', 113], ['ArrowLeft', 129], ['ArrowUp', 7],
-  ['ArrowLeft', 22], ['ArrowUp', 30], ['ArrowLeft', 26], ['ArrowUp', 26], ['ArrowRight', 40],
-  ['ArrowUp', 135], ['ArrowRight', 50], ['ArrowUp', 71], ['ArrowRight', 14], ['ArrowUp', 14]];
-const toDoor2 = [['ArrowLeft', 192], ['ArrowUp', 113], ['ArrowRight', 16], ['ArrowUp', 56],
-  ['ArrowRight', 71], ['ArrowUp', 8], ['ArrowRight', 40], ['ArrowUp', 135], ['ArrowRight', 50],
-  ['ArrowUp', 71], ['ArrowRight', 14], ['ArrowUp', 14]];
+// The guard-free way into the door zone of a map, from the routes that the desktop's tests walk
+// too: [key, presses] for each leg.
+function safeRoute(map) {
+  const file = path.join(__dirname, '..', 'support', 'safe_routes.txt');
+  const line = fs.readFileSync(file, 'utf8').split('\n').find((l) => l.split(' ')[0] === map);
+  if (!line) throw new Error(`no route for the ${map} map in ${file}`);
+  const words = line.trim().split(/\s+/).slice(1);
+  const legs = [];
+  for (let i = 0; i < words.length; i += 2) legs.push(['Arrow' + words[i], Number(words[i + 1])]);
+  return legs;
+}
+const toDoor1 = safeRoute('outdoor');
+const toDoor2 = safeRoute('indoor');
 
 async function play() {
   await screen('01-title', 10, ['the title Kelvarn', [200, 16, 298, 107], green, 0.2, 1500],

@@ -1,8 +1,7 @@
 #include "runner.h"
 
 #include "app/control_table.h"
-#include "app/dispatch.h"
-#include "state_json.h"
+#include "session/state_json.h"
 
 #include <charconv>
 #include <limits>
@@ -50,18 +49,11 @@ constexpr NamedKey arrowKeys[] = {
 ScriptError::ScriptError(int line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
 
-ScriptRunner::ScriptRunner(std::ostream& out) : out_(out), form_(platform_) {}
+ScriptRunner::ScriptRunner(std::ostream& out)
+    : out_(out), form_(platform_), session_(form_, *this) {}
 
 void ScriptRunner::fail(const std::string& message) const {
     throw ScriptError(line_, message);
-}
-
-template <class Handler> bool ScriptRunner::dispatch(Handler&& handler) {
-    if (const auto error = runHandler(std::forward<Handler>(handler))) {
-        platform_.record("error " + *error);
-        return false;
-    }
-    return true;
 }
 
 void ScriptRunner::run(std::istream& script) {
@@ -219,13 +211,12 @@ void ScriptRunner::click(std::string_view button) {
 }
 
 void ScriptRunner::tick(std::string_view timer, int times) {
-    const ControlEntry& entry = knownControl(timer);
-    const auto* onTimer = std::get_if<OnTimer>(&entry.event);
-    if (!onTimer) fail(quoted(timer) + " is no timer");
-    const TTimer& t = form_.*std::get<TTimer TForm1::*>(entry.member);
+    knownControl(timer);
+    GameTimer* game = session_.timer(timer);
+    if (!game) fail(quoted(timer) + " is no timer");
     // A disabled timer does not tick; a tick that fails leaves its timer running.
-    for (int i = 0; i < times && t.Enabled; ++i)
-        dispatch([&] { (form_.*onTimer->handler)(); });
+    for (int i = 0; i < times && game->core->Enabled; ++i)
+        session_.tick(*game);
 }
 
 void ScriptRunner::queueRandoms(std::string_view values) {

@@ -3,7 +3,9 @@
 
 #include "app/form.h"
 #include "fake_platform.h"
+#include "session/session.h"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -25,7 +27,9 @@ private:
     int line_;
 };
 
-class ScriptRunner {
+// The game runs in a session as in a window, on the virtual clock, with no screen: the error
+// display goes to the transcript.
+class ScriptRunner : private SessionBackend {
 public:
     explicit ScriptRunner(std::ostream& out);
 
@@ -40,7 +44,12 @@ private:
 
     // Runs one handler as the window runs an event: an error ends it and goes to the
     // transcript as the error display would show it.
-    template <class Handler> bool dispatch(Handler&& handler);
+    bool dispatch(const std::function<void()>& handler) { return session_.dispatch(handler); }
+
+    double now() override { return static_cast<double>(platform_.clock()); }
+    void sync() override {}
+    void showError(const std::string& text) override { platform_.record("error " + text); }
+    void closeWindow() override {}
 
     void typeText(std::string_view box, std::string_view text);
     void setText(std::string_view box, std::string_view text);
@@ -55,6 +64,7 @@ private:
     std::ostream& out_;
     FakePlatform platform_;
     TForm1 form_;
+    GameSession session_;
     int line_ = 0;
 };
 

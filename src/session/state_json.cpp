@@ -1,4 +1,4 @@
-#include "state_json.h"
+#include "session/state_json.h"
 
 #include "app/control_table.h"
 
