@@ -65,6 +65,8 @@ fail() {
     echo "FAIL: $*"
     echo "--- Orca said (last 40):"
     said | tail -n 40
+    # KELVARN_KEEP_LOG=FILE keeps Orca's whole log for a look at what it did.
+    [ -n "${KELVARN_KEEP_LOG:-}" ] && cp "$log" "$KELVARN_KEEP_LOG"
     for f in game.err orca.out; do
         [ -s "$work/$f" ] && { echo "--- $f:"; tail -c 4000 "$work/$f"; }
     done
@@ -113,8 +115,10 @@ orca_pid=$!
 
 # Waits until Orca has said something that starts with TEXT, after the MARK'th utterance.
 mark=0
+# Every wait is three times what a quiet machine needs: with Orca busy, each key waits for its
+# answer to the accessibility bus (half a second at most) before the game gets it.
 wait_said() { # text seconds
-    local end=$((SECONDS + $2))
+    local end=$((SECONDS + 3 * $2))
     until said | tail -n +$((mark + 1)) | grep -qF -- "$1"; do
         [ $SECONDS -lt $end ] || fail "Orca did not say \"$1\" within $2 s"
         kill -0 "$game_pid" 2>/dev/null || [ -z "$game_pid" ] || fail "the game ended"
@@ -144,7 +148,7 @@ focus_on() { # what
     for i in $(seq 1 30); do
         remember
         key Tab
-        end=$((SECONDS + 10))
+        end=$((SECONDS + 30))
         until said | tail -n +$((mark + 1)) | grep -qE -- ' (push button|text)\.$'; do
             [ $SECONDS -lt $end ] || break
             sleep 0.05
@@ -190,7 +194,7 @@ answer() { # code [again]: into the code box open now, then Enter
     asked=$((asked + 1))
     # The player types once Orca has read the box's field, which then has the focus; a box that
     # opens again after a wrong code is told as "Wrong code".
-    end=$((SECONDS + 20))
+    end=$((SECONDS + 60))
     if [ "${2:-}" = again ]; then
         again=$((again + 1))
         until [ "$(said | grep -c "Wrong code")" -ge $again ]; do
