@@ -483,6 +483,8 @@ void FormView::closeEvent(QCloseEvent* event) {
 
 void FormView::showError(const std::string& text) {
     if (session_.closeRequested()) return;
+    // Told as well: a screen reader does not always read a box that opens as another closes.
+    tell(text);
     {
         QMessageBox box(QMessageBox::Critical, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
                         this);

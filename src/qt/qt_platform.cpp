@@ -103,7 +103,12 @@ void QtPlatform::ShowMessage(const std::string& text) {
     lastAsked_.clear();
     // Once the player has asked to close the window, a box is closed as soon as it opens.
     if (closing()) return;
-    if (screen_) screen_->sync();
+    if (screen_) {
+        screen_->sync();
+        // Told as well: a screen reader does not always read a box that opens as another
+        // closes, and then says no more than its OK button.
+        screen_->tell(text);
+    }
     {
         QMessageBox box(QMessageBox::NoIcon, toDisplay(title_), toDisplay(text), QMessageBox::Ok,
                         screen_ ? screen_->boxParent() : nullptr);
