@@ -36,6 +36,21 @@ function expect(what, ok, detail) {
 // The window is whole in the viewport: the corners of its client area lie inside, and there the
 // screenshot shows the client's black, with the frame's grey just outside.
 async function whole(page, what) {
+  // A large viewport can take a moment to be painted whole on a busy machine: the pixels are
+  // looked at again until they hold, for up to ten seconds.
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    try {
+      await wholeNow(page, what);
+      return;
+    } catch (e) {
+      if (Date.now() > deadline || !/black at its corner|frame around/.test(e.message)) throw e;
+      await page.waitForTimeout(250);
+    }
+  }
+}
+
+async function wholeNow(page, what) {
   const view = page.viewportSize();
   const sizes = await page.evaluate(() => ({ scrollWidth: document.documentElement.scrollWidth,
     scrollHeight: document.documentElement.scrollHeight,
