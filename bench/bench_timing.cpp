@@ -69,6 +69,7 @@ public:
     bool pauseBegins() override { return view_.pauseBegins(); }
     bool pauseEnds() override { return view_.pauseEnds(); }
     void boxClosed() override { view_.boxClosed(); }
+    void tell(const std::string& text) override { view_.tell(text); }
 
 private:
     kelvarn::FormView& view_;
