@@ -151,7 +151,7 @@ FUZZ_TIME ?= 60
 FUZZ_CXX ?= clang++
 FUZZ_BUILD := build-fuzz
 FUZZ_TARGETS := reader reader-full strtoint
-FUZZ_CORE := src/story/reader.cpp src/app/errors.cpp
+FUZZ_CORE := src/core/story/reader.cpp src/core/form/errors.cpp
 FUZZ_CXXFLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Werror -Isrc
 # The reader is fuzzed twice: with its buffer cut to 7 bytes, so that every input crosses its
@@ -169,13 +169,13 @@ fuzz: $(FUZZ_TARGETS:%=$(FUZZ_BUILD)/%_fuzz)
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$seeds; \
 	done
 
-$(FUZZ_BUILD)/%_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) src/story/reader.h src/app/errors.h
+$(FUZZ_BUILD)/%_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) src/core/story/reader.h src/core/form/errors.h
 	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
 	@mkdir -p $(FUZZ_BUILD)
 	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $(FUZZ_DEFINES_$*) $< $(FUZZ_CORE) -o $@
 
 $(FUZZ_BUILD)/reader-full_fuzz: $(FUZZ_BUILD)/%-full_fuzz: tests/fuzz/%_fuzz.cpp $(FUZZ_CORE) \
-  src/story/reader.h src/app/errors.h
+  src/core/story/reader.h src/core/form/errors.h
 	@command -v $(FUZZ_CXX) >/dev/null || { echo "make fuzz needs clang (apt-get install clang)"; exit 1; }
 	@mkdir -p $(FUZZ_BUILD)
 	$(FUZZ_CXX) $(FUZZ_CXXFLAGS) $< $(FUZZ_CORE) -o $@

@@ -5,7 +5,7 @@
 //
 // usage: bench_read [runs]
 #include "bench_support.h"
-#include "story/reader.h"
+#include "core/story/reader.h"
 
 #include <cerrno>
 #include <cstdlib>

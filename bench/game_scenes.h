@@ -2,8 +2,8 @@
 // own handlers leave them.
 #pragma once
 
-#include "app/form.h"
-#include "infiltration/places.h"
+#include "core/form/form.h"
+#include "core/infiltration/places.h"
 #include "view/layout.h"
 
 namespace bench {

@@ -2,7 +2,7 @@
 // value, joined to the bar's top by a short connector.
 #pragma once
 
-#include "app/controls.h"
+#include "core/form/controls.h"
 
 #include <QChartView>
 #include <QLineF>

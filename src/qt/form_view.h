@@ -6,7 +6,7 @@
 // to the control set.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 #include "qt/game_screen.h"
 #include "session/session.h"
 

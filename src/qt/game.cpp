@@ -1,7 +1,7 @@
 #include "qt/game.h"
 
-#include "app/errors.h"
-#include "app/form.h"
+#include "core/form/errors.h"
+#include "core/form/form.h"
 #include "qt/accessibility.h"
 #include "qt/form_view.h"
 #include "qt/qt_platform.h"

@@ -2,7 +2,7 @@
 // random source.
 #pragma once
 
-#include "app/platform.h"
+#include "core/form/platform.h"
 #include "session/random.h"
 
 #include <cstdint>

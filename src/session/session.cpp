@@ -1,7 +1,7 @@
 #include "session/session.h"
 
-#include "app/control_table.h"
-#include "app/dispatch.h"
+#include "core/form/control_table.h"
+#include "core/form/dispatch.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 // session on the virtual clock.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 #include "view/keyboard.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "session/state_json.h"
 
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 
 #include <array>
 #include <charconv>

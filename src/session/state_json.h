@@ -2,7 +2,7 @@
 // each under its own name, in the window's order of declaration.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 // about each key, and carries the answer out with its own toolkit.
 #pragma once
 
-#include "app/control_table.h"
-#include "app/form.h"
+#include "core/form/control_table.h"
+#include "core/form/form.h"
 #include "view/keys.h"
 #include "view/layout.h"
 

@@ -7,7 +7,7 @@
 // Only the four arrow keys give the codes 37 to 40: those codes walk the figure on the maps.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 
 #include <array>
 #include <cstdint>

@@ -7,8 +7,8 @@
 // nothing else of it.
 #pragma once
 
-#include "app/control_table.h"
-#include "app/form.h"
+#include "core/form/control_table.h"
+#include "core/form/form.h"
 
 #include <array>
 #include <cstddef>

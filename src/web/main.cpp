@@ -1,6 +1,6 @@
 // P_Kelvarn in a web page: the story files are embedded in the program at /story, the folder
 // the game runs in; the game waits for the page's first key or click.
-#include "app/errors.h"
+#include "core/form/errors.h"
 #include "web/web_game.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "web/web_game.h"
 
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 #include "session/state_json.h"
 #include "view/keyboard.h"
 #include "view/keys.h"

@@ -9,8 +9,8 @@
 // box waits for it in a loop of its own, in which the timers go on ticking.
 #pragma once
 
-#include "app/form.h"
-#include "app/platform.h"
+#include "core/form/form.h"
+#include "core/form/platform.h"
 #include "session/random.h"
 #include "session/session.h"
 

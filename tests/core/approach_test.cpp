@@ -1,6 +1,6 @@
 // The helicopter approach: Timer1Timer tick by tick, from the city to the outdoor map.
-#include "app/dispatch.h"
-#include "app/form.h"
+#include "core/form/dispatch.h"
+#include "core/form/form.h"
 #include "fake_platform.h"
 #include "form_snapshot.h"
 #include "story_dir.h"

@@ -1,7 +1,7 @@
 // Title, codename and briefing: from Enter on the title screen to "Take Assignment", and
 // "Play again".
-#include "app/dispatch.h"
-#include "app/form.h"
+#include "core/form/dispatch.h"
+#include "core/form/form.h"
 #include "fake_platform.h"
 #include "form_snapshot.h"
 #include "story_dir.h"

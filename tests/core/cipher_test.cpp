@@ -1,6 +1,6 @@
 // The cube cipher: the pairing and formula tables, the colour check, the random draws and the
 // letters, with every random value scripted so that each case is exact.
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 #include "terminal_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The window's table of controls and globals: every field of the window by its name, in the
 // window's order of declaration, with the event each control calls.
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 #include "fake_platform.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The door zone at the entrance of both maps: where it begins and ends, what it holds and
 // hides, and what the two doors show when they open or stay shut.
-#include "app/dispatch.h"
+#include "core/form/dispatch.h"
 #include "map_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The code doors: judging the entries, the door 1 and door 2 codefield sequences with their
 // pauses, boxes and messages, the analysis chart, and what a missing codefield file leaves.
-#include "app/dispatch.h"
-#include "doors/checkcode.h"
+#include "core/doors/checkcode.h"
+#include "core/form/dispatch.h"
 #include "map_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Every story file, damaged in every way a hand-edited file can be: the handler that reads it
 // shows the right error or reads the damage by the line rules, leaves exactly what a failed open
 // leaves, and the game goes on once the file is put right.
-#include "app/dispatch.h"
-#include "app/form.h"
+#include "core/form/dispatch.h"
+#include "core/form/form.h"
 #include "fake_platform.h"
 #include "form_snapshot.h"
 #include "story_dir.h"

@@ -3,8 +3,8 @@
 // fields, so a control or global added there is in every snapshot.
 #pragma once
 
-#include "app/control_table.h"
-#include "app/form.h"
+#include "core/form/control_table.h"
+#include "core/form/form.h"
 
 #include <algorithm>
 #include <array>

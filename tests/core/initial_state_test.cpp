@@ -1,5 +1,5 @@
 // The title screen: the window as it stands before the first key or click.
-#include "app/form.h"
+#include "core/form/form.h"
 #include "fake_platform.h"
 #include "form_snapshot.h"
 

@@ -1,7 +1,7 @@
 // A window on the fake platform, with helpers to put the game on one of its maps and walk.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 #include "fake_platform.h"
 #include "story_dir.h"
 

@@ -1,8 +1,8 @@
 // The map pictures are painted from the block layout; the walls are rules on the figure's
 // position. The two must agree: each rule line lies along the side of the block it fences.
-#include "infiltration/map_layout.h"
-#include "infiltration/places.h"
-#include "infiltration/walls.h"
+#include "core/infiltration/map_layout.h"
+#include "core/infiltration/places.h"
+#include "core/infiltration/walls.h"
 
 #include <gtest/gtest.h>
 

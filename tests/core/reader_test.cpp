@@ -1,9 +1,9 @@
 // The story-file reader: line rules, number rules and the error codes of failed opens.
-#include "app/dispatch.h"
-#include "app/errors.h"
-#include "app/form.h"
+#include "core/form/dispatch.h"
+#include "core/form/errors.h"
+#include "core/form/form.h"
+#include "core/story/reader.h"
 #include "fake_platform.h"
-#include "story/reader.h"
 #include "story_dir.h"
 
 #include <gtest/gtest.h>

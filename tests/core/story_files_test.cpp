@@ -1,9 +1,9 @@
 // The game's own story files in data/: every line the game reads is there and fits where it is
 // shown, the codefields agree with the door codes and the cube numbers spell the password.
-#include "app/form.h"
-#include "doors/checkcode.h"
-#include "story/reader.h"
-#include "terminal/cipher.h"
+#include "core/doors/checkcode.h"
+#include "core/form/form.h"
+#include "core/story/reader.h"
+#include "core/terminal/cipher.h"
 
 #include "fake_platform.h"
 #include "story_dir.h"

@@ -1,6 +1,6 @@
 // StrToInt against a second reading of the number rules, over 100,000 generated texts.
-#include "app/errors.h"
-#include "story/reader.h"
+#include "core/form/errors.h"
+#include "core/story/reader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // and the hacking screen as door 2 leaves it.
 #pragma once
 
-#include "app/control_table.h"
-#include "app/dispatch.h"
-#include "app/form.h"
+#include "core/form/control_table.h"
+#include "core/form/dispatch.h"
+#include "core/form/form.h"
+#include "core/terminal/cipher.h"
 #include "fake_platform.h"
 #include "story_dir.h"
-#include "terminal/cipher.h"
 
 #include <gtest/gtest.h>
 

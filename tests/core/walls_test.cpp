@@ -1,7 +1,7 @@
 // The player's steps and the wall pass: the table of 45 wall rules, one pass per step in table
 // order, and the positions the figure can reach.
-#include "infiltration/places.h"
-#include "infiltration/walls.h"
+#include "core/infiltration/places.h"
+#include "core/infiltration/walls.h"
 #include "map_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // lines that the line rules give. `make fuzz` builds it twice: with the reader's buffer cut to 7
 // bytes, so that line ends, lone carriage returns and Ctrl-Z keep falling on its boundary, and
 // with the buffer the game reads with, on inputs a few buffers long.
-#include "app/errors.h"
-#include "story/reader.h"
+#include "core/form/errors.h"
+#include "core/story/reader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Fuzzes StrToInt against the number rules read once more, with the standard library's
 // from_chars doing the digits.
-#include "app/errors.h"
-#include "story/reader.h"
+#include "core/form/errors.h"
+#include "core/story/reader.h"
 
 #include <charconv>
 #include <cstdint>

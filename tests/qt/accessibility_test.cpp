@@ -3,7 +3,7 @@
 // theirs, the chart by its title with its bars read out, and the topmost control at a point.
 #include "view_fixture.h"
 
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 #include "qt/accessibility.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 // shows as UTF-8 where it is valid and as Latin-1 otherwise.
 #include "view_fixture.h"
 
-#include "app/dispatch.h"
+#include "core/form/dispatch.h"
 #include "qt/text.h"
 
 #include <QScrollBar>

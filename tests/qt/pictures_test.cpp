@@ -1,8 +1,8 @@
 // The eight pictures as the game embeds them: their sizes, and the maps agreeing pixel for pixel
 // (within JPEG tolerance) with the wall layout, the drawn guards and the entrance that the game's
 // rules use.
-#include "infiltration/map_layout.h"
-#include "infiltration/sightlines.h"
+#include "core/infiltration/map_layout.h"
+#include "core/infiltration/sightlines.h"
 
 #include <QColor>
 #include <QImage>

@@ -6,9 +6,9 @@
 // keys left takes it to the thank-you screen, twice.
 #include "view_fixture.h"
 
-#include "app/dispatch.h"
-#include "infiltration/places.h"
-#include "infiltration/walls.h"
+#include "core/form/dispatch.h"
+#include "core/infiltration/places.h"
+#include "core/infiltration/walls.h"
 #include "qt/text.h"
 
 #include <QKeyEvent>

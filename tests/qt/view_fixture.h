@@ -2,12 +2,12 @@
 // modal boxes it opens.
 #pragma once
 
-#include "app/control_table.h"
-#include "app/errors.h"
-#include "app/form.h"
+#include "core/form/control_table.h"
+#include "core/form/errors.h"
+#include "core/form/form.h"
+#include "core/story/reader.h"
 #include "fake_platform.h"
 #include "qt/form_view.h"
-#include "story/reader.h"
 #include "story_dir.h"
 #include "view/layout.h"
 

@@ -1,6 +1,6 @@
 // Dispatch: the error display, the timer held while its tick's display is open, and the close
 // asked for while a handler runs.
-#include "app/errors.h"
+#include "core/form/errors.h"
 #include "fake_platform.h"
 #include "session/session.h"
 #include "story_dir.h"

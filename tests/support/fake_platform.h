@@ -2,7 +2,7 @@
 // random values, and a transcript of every call.
 #pragma once
 
-#include "app/platform.h"
+#include "core/form/platform.h"
 
 #include <cstdint>
 #include <deque>

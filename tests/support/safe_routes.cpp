@@ -1,6 +1,6 @@
 #include "safe_routes.h"
 
-#include "app/form.h"
+#include "core/form/form.h"
 
 #include <fstream>
 #include <sstream>

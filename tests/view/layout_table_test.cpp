@@ -1,7 +1,7 @@
 // The view's layout table and the window's control table say each fact once: a layout row names
 // a control of the window, whose field and event the window's table gives, and every control
 // that the view draws has one row.
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 #include "view/layout.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // column 8, row 0.
 #include "pictures.h"
 
-#include "infiltration/map_layout.h"
-#include "infiltration/places.h"
+#include "core/infiltration/map_layout.h"
+#include "core/infiltration/places.h"
 
 #include <QPen>
 

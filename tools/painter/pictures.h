@@ -1,7 +1,7 @@
 // The painter's pictures: each function paints one picture of the game at its own pixel size.
 #pragma once
 
-#include "infiltration/sightlines.h"
+#include "core/infiltration/sightlines.h"
 #include "view/layout.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "runner.h"
 
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 #include "session/state_json.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // Plays the game core from a script, one command a line, on the fake platform's virtual clock.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 #include "fake_platform.h"
 #include "session/session.h"
 

@@ -4,9 +4,9 @@
 // Handlers are defined in the folder of their subsystem.
 #pragma once
 
-#include "app/controls.h"
-#include "app/platform.h"
-#include "story/reader.h"
+#include "core/form/controls.h"
+#include "core/form/platform.h"
+#include "core/story/reader.h"
 
 #include <array>
 #include <cstdint>

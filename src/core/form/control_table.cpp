@@ -1,4 +1,4 @@
-#include "app/control_table.h"
+#include "core/form/control_table.h"
 
 #include <algorithm>
 

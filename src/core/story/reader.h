@@ -1,7 +1,7 @@
 // The story-file reader: text files opened by name in the working directory, read line by line.
 #pragma once
 
-#include "story/errors.h"
+#include "core/story/errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // instead of keeping lists of their own.
 #pragma once
 
-#include "app/form.h"
+#include "core/form/form.h"
 
 #include <array>
 #include <concepts>

@@ -1,4 +1,4 @@
-#include "app/form.h"
+#include "core/form/form.h"
 
 #include <initializer_list>
 

@@ -3,8 +3,8 @@
 // taken into account; the map painter and the map test both read this table.
 #pragma once
 
-#include "app/form.h"
-#include "infiltration/sightlines.h"
+#include "core/form/form.h"
+#include "core/infiltration/sightlines.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "core/form/errors.h"
 
 namespace kelvarn {
 

@@ -1,7 +1,7 @@
 // The hacking terminal: the cube puzzle, the password check and the ending.
-#include "app/control_table.h"
-#include "app/form.h"
-#include "terminal/cipher.h"
+#include "core/form/control_table.h"
+#include "core/form/form.h"
+#include "core/terminal/cipher.h"
 
 namespace kelvarn {
 

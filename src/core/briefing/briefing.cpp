@@ -1,5 +1,5 @@
 // Title, codename and briefing: from the title screen to "Take Assignment", and "Play again".
-#include "app/form.h"
+#include "core/form/form.h"
 
 namespace kelvarn {
 

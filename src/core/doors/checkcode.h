@@ -1,7 +1,7 @@
 // Judging the entries at a door.
 #pragma once
 
-#include "app/platform.h"
+#include "core/form/platform.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "story/errors.h"
+#include "core/story/errors.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The player's steps, the wall pass, the door zone, the guards and the patrol.
-#include "app/form.h"
-#include "infiltration/places.h"
-#include "infiltration/sightlines.h"
-#include "infiltration/walls.h"
+#include "core/form/form.h"
+#include "core/infiltration/places.h"
+#include "core/infiltration/sightlines.h"
+#include "core/infiltration/walls.h"
 
 namespace kelvarn {
 

@@ -3,7 +3,7 @@
 // texts of the formula boxes, the 24 cube numbers and the platform's random source.
 #pragma once
 
-#include "app/platform.h"
+#include "core/form/platform.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The two codefield sequences and the code entry.
-#include "app/form.h"
-#include "doors/checkcode.h"
+#include "core/doors/checkcode.h"
+#include "core/form/form.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "terminal/cipher.h"
+#include "core/terminal/cipher.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // lines apply on either map; each drawn guard watches one column and one row of its own map.
 #pragma once
 
-#include "infiltration/walls.h"
+#include "core/infiltration/walls.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The helicopter approach: one pixel a tick over the city, six captions, then the outdoor map.
-#include "app/form.h"
+#include "core/form/form.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // it changed, and is shown by the error display.
 #pragma once
 
-#include "app/errors.h"
+#include "core/form/errors.h"
 
 #include <optional>
 #include <string>

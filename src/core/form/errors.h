@@ -2,7 +2,7 @@
 // those of reading the story (story/errors.h).
 #pragma once
 
-#include "story/errors.h"
+#include "core/story/errors.h"
 
 #include <string>
 #include <string_view>

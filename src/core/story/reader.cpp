@@ -1,6 +1,6 @@
-#include "story/reader.h"
+#include "core/story/reader.h"
 
-#include "story/errors.h"
+#include "core/story/errors.h"
 
 #include <algorithm>
 #include <cerrno>
