@@ -1,6 +1,7 @@
 #include "qt/chart_view.h"
 
 #include "qt/text.h"
+#include "view/chart.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -17,30 +18,19 @@ namespace kelvarn {
 
 namespace {
 
-const QColor barColour(0, 128, 0);
-const QColor connectorColour(0, 128, 64);
-const QColor textColour(0, 160, 0);
-const QColor markFill(255, 255, 225);
-
-// Bars take half the space of one point, and the outer bars meet the plot's edges.
-constexpr double barWidth = 0.5;
-// The share of the value range left free above the highest bar, for its mark.
-constexpr double markRoom = 0.15;
-
-QFont chartFont(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
+QColor qcolour(layout::Colour c) {
+    return {c.r, c.g, c.b};
 }
 
-// A step for the value axis of 1, 2 or 5 times a power of ten, at most ten steps in all.
-double valueStep(double span) {
-    if (span <= 0) return 1;
-    double step = std::pow(10.0, std::floor(std::log10(span / 10)));
-    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        if (span / (step * factor) <= 10) return step * factor;
-    }
-    return step * 10;
+const QColor barColour = qcolour(chart::barColour);
+const QColor connectorColour = qcolour(chart::connectorColour);
+const QColor textColour = qcolour(chart::textColour);
+const QColor markFill = qcolour(chart::markFill);
+
+QFont chartFont(int pixels) {
+    QFont font(QString::fromLatin1(chart::font.data(), static_cast<qsizetype>(chart::font.size())));
+    font.setPixelSize(pixels);
+    return font;
 }
 
 } // namespace
@@ -59,13 +49,13 @@ ChartView::ChartView(QWidget* parent)
     set_->setColor(barColour);
     set_->setPen(Qt::NoPen);
     series_->append(set_);
-    series_->setBarWidth(barWidth);
+    series_->setBarWidth(chart::barWidth);
 
     for (QValueAxis* axis : {axisX_, axisY_}) {
-        axis->setLabelsFont(chartFont(11));
+        axis->setLabelsFont(chartFont(chart::labelPixels));
         axis->setLabelsBrush(textColour);
-        axis->setLinePen(QPen(QColor(128, 128, 128)));
-        axis->setGridLinePen(QPen(QColor(48, 48, 48)));
+        axis->setLinePen(QPen(qcolour(chart::axisLineColour)));
+        axis->setGridLinePen(QPen(qcolour(chart::gridColour)));
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTickAnchor(0);
         axis->setLabelFormat(QStringLiteral("%g"));
@@ -89,7 +79,7 @@ void ChartView::showEvent(QShowEvent* event) {
     if (!attached_) {
         attached_ = true;
         QChart* c = chart();
-        c->setTitleFont(chartFont(13));
+        c->setTitleFont(chartFont(chart::titlePixels));
         c->setTitleBrush(textColour);
         c->addSeries(series_);
         c->addAxis(axisX_, Qt::AlignBottom);
@@ -149,23 +139,11 @@ void ChartView::setData(const std::vector<std::string>& title,
             values << y;
         set_->append(values);
 
-        const auto n = static_cast<double>(ys.size());
-        const double margin = n > 0 ? barWidth / 2 : 0.5;
-        axisX_->setRange(-margin, std::max(0.0, n - 1) + margin);
-
-        // The bars rise from 0: the axis takes in 0 and the highest (and lowest) value.
-        double low = 0, high = 0;
-        for (double y : ys) {
-            low = std::min(low, y);
-            high = std::max(high, y);
-        }
-        if (high == low) high = low + 1;
-        // Room above the highest bar for its mark, up to a whole step.
-        high += (high - low) * markRoom;
-        const double step = valueStep(high - low);
-        high = std::ceil(high / step) * step;
-        axisY_->setRange(low, high);
-        axisY_->setTickInterval(step);
+        const chart::IndexRange index = chart::indexRange(ys.size());
+        axisX_->setRange(index.low, index.high);
+        const chart::Axis axis = chart::valueAxis(ys);
+        axisY_->setRange(axis.low, axis.high);
+        axisY_->setTickInterval(axis.step);
     }
     xs_ = std::move(xs);
     ys_ = std::move(ys);
@@ -174,14 +152,14 @@ void ChartView::setData(const std::vector<std::string>& title,
 
 QList<ChartView::Mark> ChartView::marks() const {
     QList<Mark> out;
-    const QFont font = chartFont(11);
+    const QFont font = chartFont(chart::labelPixels);
     const QFontMetricsF metrics(font);
     for (std::size_t i = 0; i < ys_.size(); ++i) {
         Mark mark;
         mark.text = QString::number(xs_[i]);
         const QPointF value(static_cast<double>(i), ys_[i]);
         mark.barTop = chart()->mapToScene(chart()->mapToPosition(value, series_));
-        const QPointF end = mark.barTop - QPointF(0, connectorLength);
+        const QPointF end = mark.barTop - QPointF(0, chart::connectorLength);
         mark.connector = QLineF(mark.barTop, end);
         const double width = metrics.horizontalAdvance(mark.text) + 6;
         const double height = metrics.height() + 2;
@@ -195,7 +173,7 @@ void ChartView::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setFont(chartFont(11));
+    painter->setFont(chartFont(chart::labelPixels));
     for (const Mark& mark : marks()) {
         painter->setPen(QPen(connectorColour, 1));
         painter->drawLine(mark.connector);

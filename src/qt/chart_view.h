@@ -33,8 +33,6 @@ public:
         QRectF box;       // the mark itself
     };
 
-    static constexpr int connectorLength = 8;
-
     explicit ChartView(QWidget* parent = nullptr);
 
     // Shows these title lines and points; does nothing when they are what is shown already.

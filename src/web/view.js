@@ -274,8 +274,7 @@
   function drawChart(item) {
     const row = item.row;
     const ratio = pixelRatio();
-    kelvarnChart.draw(item.chart, row.width, row.height, ratio, item.chartData.title,
-      item.chartData.points);
+    kelvarnChart.draw(item.chart, row.width, row.height, ratio, layout.chart, item.chartData);
     item.chartDrawn = ratio;
   }
 

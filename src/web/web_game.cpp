@@ -2,6 +2,7 @@
 
 #include "core/form/control_table.h"
 #include "session/state_json.h"
+#include "view/chart.h"
 #include "view/keyboard.h"
 #include "view/keys.h"
 #include "view/layout.h"
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kelvarn {
 
@@ -85,6 +88,28 @@ std::string colour(layout::Colour c) {
            ")\"";
 }
 
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// How the chart is drawn, from the table the desktop's chart reads too.
+std::string chartStyleJson() {
+    std::string out = "{\"bar\":" + colour(chart::barColour);
+    out += ",\"connector\":" + colour(chart::connectorColour);
+    out += ",\"text\":" + colour(chart::textColour);
+    out += ",\"markFill\":" + colour(chart::markFill);
+    out += ",\"axisLine\":" + colour(chart::axisLineColour);
+    out += ",\"grid\":" + colour(chart::gridColour);
+    out += ",\"font\":" + jsonString(chart::font);
+    out += ",\"titlePixels\":" + std::to_string(chart::titlePixels);
+    out += ",\"labelPixels\":" + std::to_string(chart::labelPixels);
+    out += ",\"barWidth\":" + number(chart::barWidth);
+    out += ",\"connectorLength\":" + std::to_string(chart::connectorLength);
+    return out + '}';
+}
+
 // The layout table, the window's own rows and the titles, for the page to build its controls.
 std::string layoutJson(const std::string& applicationTitle) {
     std::string out = "{\"windowTitle\":" + jsonString(layout::windowTitle);
@@ -95,6 +120,7 @@ std::string layoutJson(const std::string& applicationTitle) {
     out += ",\"clientHeight\":" + std::to_string(layout::clientHeight);
     out += ",\"windowFont\":" + jsonString(layout::windowFont);
     out += ",\"windowFontPixels\":" + std::to_string(layout::windowFontPixels);
+    out += ",\"chart\":" + chartStyleJson();
     // The named keys that type a character: a box's key handler sees them.
     out += ",\"typingKeys\":[";
     for (std::size_t i = 0; i < keys::typingKeys.size(); ++i) {
@@ -170,12 +196,19 @@ std::string renderJson(const TForm1& form) {
                 appendJsonString(out, form.Chart1.Title[i]);
             }
             out += "],\"points\":[";
+            std::vector<double> values;
             for (std::size_t i = 0; i < form.Series1.Points.size(); ++i) {
                 const TChartPoint& p = form.Series1.Points[i];
                 if (i > 0) out += ',';
                 out += "[" + std::to_string(p.X) + "," + std::to_string(p.Y) + "]";
+                values.push_back(p.Y);
             }
-            out += ']';
+            // The axes the desktop's chart takes for these values.
+            const chart::Axis axis = chart::valueAxis(values);
+            const chart::IndexRange index = chart::indexRange(values.size());
+            out += "],\"axis\":[" + number(axis.low) + "," + number(axis.high) + "," +
+                   number(axis.step);
+            out += "],\"index\":[" + number(index.low) + "," + number(index.high) + ']';
             break;
         }
         case layout::Kind::Picture:
