@@ -145,15 +145,26 @@ async function touchSteps(context, url) {
     return;
   }
   await page.evaluate(() => {
-    const t = window.kelvarnTouch = { start: null, done: true, moved: [], frames: [] };
-    window.addEventListener('touchstart', (e) => { t.start = e.timeStamp; t.done = false; },
-      { capture: true, passive: true });
+    const t = window.kelvarnTouch = { start: null, received: null, done: true, moved: [], frames: [],
+      pageMoved: [], pageFrames: [] };
+    // The touch's own time stamp (where the browser took it) and the moment the page's main
+    // thread has it: between the two lies the browser's input path, which no page can shorten.
+    window.addEventListener('touchstart', (e) => {
+      t.start = e.timeStamp;
+      t.received = performance.now();
+      t.done = false;
+    }, { capture: true, passive: true });
     new MutationObserver(() => {
       if (t.done) return;
       t.done = true;
-      const start = t.start;
-      t.moved.push(performance.now() - start);
-      requestAnimationFrame(() => t.frames.push(performance.now() - start));
+      const start = t.start, received = t.received, now = performance.now();
+      t.moved.push(now - start);
+      t.pageMoved.push(now - received);
+      requestAnimationFrame(() => {
+        const frameTime = performance.now();
+        t.frames.push(frameTime - start);
+        t.pageFrames.push(frameTime - received);
+      });
     }).observe(document.querySelector('[data-name="player"]'), { attributes: true,
       attributeFilter: ['style'] });
   });
@@ -168,8 +179,9 @@ async function touchSteps(context, url) {
     }
     await page.waitForTimeout(37);
   }
-  const { moved, frames, spotted } = await page.evaluate(() => ({ moved: kelvarnTouch.moved,
-    frames: kelvarnTouch.frames, spotted: !!document.querySelector('.box') }));
+  const { moved, frames, pageMoved, pageFrames, spotted } = await page.evaluate(() => ({
+    moved: kelvarnTouch.moved, frames: kelvarnTouch.frames, pageMoved: kelvarnTouch.pageMoved,
+    pageFrames: kelvarnTouch.pageFrames, spotted: !!document.querySelector('.box') }));
   if (lost) console.log(`note: ${lost} of ${steps} taps moved no figure`);
   if (spotted) console.log('note: a box opened during the taps');
   const m = median(frames), p99 = quantile(frames, 0.99);
@@ -180,6 +192,12 @@ async function touchSteps(context, url) {
     `${m.toFixed(1)} / ${p99.toFixed(1)} ms`, `a frame, ${frame.toFixed(1)} ms`,
     `${(m / frame).toFixed(2)} / ${(p99 / frame).toFixed(2)} x`, '<= 1 frame (median, p99)',
     !lost && p99 <= frame ? 'met' : 'MISSED');
+  const ms = (xs) => `${median(xs).toFixed(2)} / ${quantile(xs, 0.99).toFixed(2)} ms`;
+  const ratio = (xs) => `${(median(xs) / frame).toFixed(3)} / ${(quantile(xs, 0.99) / frame).toFixed(3)} x`;
+  row(`Web: touch taken by the page to the figure moved, median / p99 of ${pageMoved.length}`,
+    ms(pageMoved), `a frame, ${frame.toFixed(1)} ms`, ratio(pageMoved), '-', 'noted');
+  row(`Web: touch taken by the page to the next frame, median / p99 of ${pageFrames.length}`,
+    ms(pageFrames), `a frame, ${frame.toFixed(1)} ms`, ratio(pageFrames), '-', 'noted');
   await page.close();
 }
 
