@@ -260,6 +260,12 @@ constexpr bool isPainted(Kind kind) {
     return kind == Kind::Label || kind == Kind::Picture;
 }
 
+// Where a row lies, from the back (1): labels and pictures are painted on the window in the
+// table's order, and every control with a window of its own lies above all of them, in its order.
+constexpr std::size_t stackingLevel(std::size_t row) {
+    return (isPainted(controls[row].kind) ? 1 : 1 + controls.size()) + row;
+}
+
 // The row of the control with this name, or nullptr.
 constexpr const Control* find(std::string_view name) {
     for (const Control& c : controls)

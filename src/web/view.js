@@ -42,11 +42,11 @@
     client.style.width = layout.clientWidth + 'px';
     client.style.height = layout.clientHeight + 'px';
     client.textContent = '';
-    rows.forEach((row, index) => build(row, index));
+    rows.forEach(build);
     fit();
   };
 
-  function build(row, index) {
+  function build(row) {
     let el;
     const item = { row, el: null, shown: null, caption: null, px: null, gameText: null,
       lines: 0, clears: null, chartKey: null, chart: null };
@@ -130,10 +130,7 @@
       });
     }
     el.dataset.name = row.name;
-    // Labels and pictures are painted in their order, and every control with a window of its
-    // own lies above all of them, in its order.
-    const painted = row.kind === 'label' || row.kind === 'picture';
-    el.style.zIndex = String(painted ? 1 + index : 100 + index);
+    el.style.zIndex = String(row.stacking);
     el.style.display = 'none';
     item.el = el;
     byName.set(row.name, item);

@@ -130,7 +130,8 @@ std::string layoutJson(const std::string& applicationTitle) {
     out += ']';
     out += ",\"controls\":[";
     bool first = true;
-    for (const layout::Control& c : layout::controls) {
+    for (std::size_t row = 0; row < layout::controls.size(); ++row) {
+        const layout::Control& c = layout::controls[row];
         if (!first) out += ',';
         first = false;
         out += "{\"name\":" + jsonString(c.name);
@@ -142,6 +143,7 @@ std::string layoutJson(const std::string& applicationTitle) {
         out += ",\"text\":" + colour(c.text);
         out += ",\"back\":" + colour(c.back);
         out += ",\"tabOrder\":" + std::to_string(c.tabOrder);
+        out += ",\"stacking\":" + std::to_string(layout::stackingLevel(row));
         out += ",\"caption\":" + jsonString(c.caption);
         out += ",\"pictureWidth\":" + std::to_string(c.pictureWidth);
         out += ",\"pictureHeight\":" + std::to_string(c.pictureHeight);

@@ -55,5 +55,24 @@ TEST(LayoutTable, EveryRowAndTheWindowCarryANameAndADescriptionForScreenReaders)
     EXPECT_FALSE(blank(layout::windowAccessibleDescription));
 }
 
+// The page stacks its elements by these levels: no two rows share one, and the boxes, memos,
+// buttons and the chart lie above every label and picture (the map's pictures never cover the
+// chart or a box), each group in the table's order.
+TEST(LayoutTable, ControlsWithAWindowOfTheirOwnLieAboveThePaintedOnes) {
+    const auto& rows = layout::controls;
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        for (std::size_t b = a + 1; b < rows.size(); ++b) {
+            const bool aPainted = layout::isPainted(rows[a].kind);
+            const bool bPainted = layout::isPainted(rows[b].kind);
+            const bool aBelow = layout::stackingLevel(a) < layout::stackingLevel(b);
+            if (aPainted == bPainted) {
+                EXPECT_TRUE(aBelow) << rows[a].name << " and " << rows[b].name;
+            } else {
+                EXPECT_EQ(aBelow, aPainted) << rows[a].name << " and " << rows[b].name;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kelvarn
