@@ -1,19 +1,14 @@
 #include "qt/text.h"
 
 #include "view/keys.h"
-
-#include <QStringDecoder>
+#include "view/text.h"
 
 #include <array>
 
 namespace kelvarn {
 
 QString toDisplay(const std::string& text) {
-    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString shown = utf8(bytes);
-    if (!utf8.hasError()) return shown;
-    return QString::fromLatin1(bytes);
+    return QString::fromStdString(text::displayText(text));
 }
 
 std::string fromDisplay(const QString& text) {

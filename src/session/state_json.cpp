@@ -1,6 +1,7 @@
 #include "session/state_json.h"
 
 #include "core/form/control_table.h"
+#include "view/text.h"
 
 #include <array>
 #include <charconv>
@@ -11,33 +12,6 @@
 namespace kelvarn {
 
 namespace {
-
-// The length of the valid UTF-8 sequence that starts text[at], or 0 when there is none.
-std::size_t utf8Length(std::string_view text, std::size_t at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;  // no overlong forms
-        if (lead == 0xED) high = 0x9F; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-    return length;
-}
 
 void appendEscapedByte(std::string& out, unsigned char c) {
     constexpr const char* hex = "0123456789abcdef";
@@ -178,7 +152,7 @@ void appendJsonString(std::string& out, std::string_view text) {
         } else if (c < 0x20 || c == 0x7F) {
             appendEscapedByte(out, c);
             ++i;
-        } else if (const std::size_t length = utf8Length(text, i); length > 0) {
+        } else if (const std::size_t length = text::utf8Length(text, i); length > 0) {
             out.append(text.substr(i, length));
             i += length;
         } else {

@@ -7,6 +7,7 @@
 #include "view/keys.h"
 #include "view/layout.h"
 #include "view/placement.h"
+#include "view/text.h"
 #include "web/page.h"
 
 #include <algorithm>
@@ -26,43 +27,9 @@ std::string jsonString(std::string_view text) {
     return out;
 }
 
-// A game text as the page shows it: valid UTF-8 as it is, anything else read as Latin-1.
-std::string toDisplay(const std::string& text) {
-    std::string json = jsonString(text);
-    std::string out;
-    // The JSON string's escapes are \u00XX for the bytes that are no UTF-8, and the usual
-    // escapes of quotes, backslashes and control characters.
-    for (std::size_t i = 1; i + 1 < json.size(); ++i) {
-        if (json[i] != '\\') {
-            out += json[i];
-            continue;
-        }
-        const char e = json[++i];
-        if (e == 'u') {
-            const unsigned value =
-                static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
-            i += 4;
-            if (value < 0x80) {
-                out += static_cast<char>(value);
-            } else {
-                out += static_cast<char>(0xC0 | (value >> 6));
-                out += static_cast<char>(0x80 | (value & 0x3F));
-            }
-        } else if (e == 'n') {
-            out += '\n';
-        } else if (e == 'r') {
-            out += '\r';
-        } else if (e == 't') {
-            out += '\t';
-        } else if (e == 'b') {
-            out += '\b';
-        } else if (e == 'f') {
-            out += '\f';
-        } else {
-            out += e;
-        }
-    }
-    return out;
+// A game text as the page shows it, in a JSON string.
+std::string displayJson(std::string_view text) {
+    return jsonString(text::displayText(text));
 }
 
 std::string_view kindName(layout::Kind kind) {
@@ -172,12 +139,12 @@ std::string renderJson(const TForm1& form) {
         switch (row.kind) {
         case layout::Kind::Label: {
             const auto& label = static_cast<const TLabel&>(core);
-            out += ",\"c\":" + jsonString(label.Caption);
+            out += ",\"c\":" + displayJson(label.Caption);
             out += ",\"px\":" + std::to_string(layout::labelPixels(label.FontSize));
             break;
         }
         case layout::Kind::Edit:
-            out += ",\"x\":" + jsonString(static_cast<const TEdit&>(core).Text);
+            out += ",\"x\":" + displayJson(static_cast<const TEdit&>(core).Text);
             break;
         case layout::Kind::Memo: {
             const auto& memo = static_cast<const TMemo&>(core);
@@ -186,7 +153,7 @@ std::string renderJson(const TForm1& form) {
             out += ",\"lines\":[";
             for (std::size_t i = 0; i < memo.Lines.size(); ++i) {
                 if (i > 0) out += ',';
-                appendJsonString(out, memo.Lines[i]);
+                out += displayJson(memo.Lines[i]);
             }
             out += ']';
             break;
@@ -195,7 +162,7 @@ std::string renderJson(const TForm1& form) {
             out += ",\"title\":[";
             for (std::size_t i = 0; i < form.Chart1.Title.size(); ++i) {
                 if (i > 0) out += ',';
-                appendJsonString(out, form.Chart1.Title[i]);
+                out += displayJson(form.Chart1.Title[i]);
             }
             out += "],\"points\":[";
             std::vector<double> values;
@@ -417,7 +384,8 @@ bool WebGame::runBox(const char* kind, const std::string& title, const std::stri
     // Keys and clicks held for the window until now reach it while the box is open, which
     // keeps them from the game.
     page::dropWindowInput();
-    page::openBox(kind, toDisplay(title), toDisplay(text), toDisplay(deflt), again);
+    page::openBox(kind, text::displayText(title), text::displayText(text), text::displayText(deflt),
+                  again);
     if (typed) placeInputBox();
     // The timers go on ticking while a box is open.
     while (!page::waitForBox(session_.untilNextTick()))

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -21,15 +20,15 @@ struct AxisCase {
 const AxisCase axisCases[] = {
     // No bars yet: a unit range, its mark room, in steps of 0.2.
     {"none", {}, {0, 1.2, 0.2}},
-    {"all zero", {0, 0, 0}, {0, 1.2, 0.2}},
+    {"allZero", {0, 0, 0}, {0, 1.2, 0.2}},
     // The codefield's counts: 25 and its mark's room, 28.75, rounded up to the next step of 5.
-    {"door 2's counts", {8, 25, 3, 11, 0, 7, 19, 4, 2, 9}, {0, 30, 5}},
+    {"doorTwosCounts", {8, 25, 3, 11, 0, 7, 19, 4, 2, 9}, {0, 30, 5}},
     // A bar of exactly ten steps: the room for its mark takes the axis one step higher.
-    {"ten steps", {10}, {0, 12, 2}},
+    {"tenSteps", {10}, {0, 12, 2}},
     {"hundreds", {100, 40}, {0, 120, 20}},
     // A value below zero: the axis takes it in, and the steps count from it.
-    {"below zero", {-4, 10}, {-4, 14, 2}},
-    {"one small value", {0.3}, {0, 0.35, 0.05}},
+    {"belowZero", {-4, 10}, {-4, 14, 2}},
+    {"oneSmallValue", {0.3}, {0, 0.35, 0.05}},
 };
 
 class ValueAxis : public ::testing::TestWithParam<AxisCase> {};
@@ -47,12 +46,10 @@ TEST_P(ValueAxis, RisesFromZeroWithRoomForTheMarkInWholeSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chart, ValueAxis, ::testing::ValuesIn(axisCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Chart, ValueAxis, ::testing::ValuesIn(axisCases),
+                         [](const ::testing::TestParamInfo<AxisCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(ValueStep, IsOneTwoOrFiveTimesAPowerOfTenForAtMostTenSteps) {
     const struct {
