@@ -162,24 +162,23 @@ void FormView::build() {
             auto* edit = new KeepsKeys<QLineEdit>(this);
             // The game's boxes take text of any length.
             edit->setMaxLength(std::numeric_limits<int>::max());
-            TEdit* text = static_cast<TEdit*>(core);
+            const TEdit* text = static_cast<const TEdit*>(core);
             // What the player types goes into the game, and is what the box now shows: a text
             // the game sets later is written to the box whenever it differs from the typing.
             const std::size_t index = windowed_.size();
-            connect(edit, &QLineEdit::textEdited, this, [this, text, index](const QString& typed) {
-                text->Text = fromDisplay(typed);
-                windowed_[index].text = text->Text;
-            });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, text, index, row = &row](const QString& typed) {
+                        session_.setText(*row, fromDisplay(typed));
+                        windowed_[index].text = text->Text;
+                    });
             widget = edit;
             break;
         }
         case layout::Kind::Button: {
             auto* button = new KeepsKeys<QPushButton>(qname(row.caption), this);
             button->setAutoDefault(true);
-            const auto onClick = std::get<OnClick>(row.entry().event).handler;
-            connect(button, &QPushButton::clicked, this, [this, onClick] {
-                session_.dispatch([form = &form_, onClick] { (form->*onClick)(); });
-            });
+            connect(button, &QPushButton::clicked, this,
+                    [this, row = &row] { session_.click(*row); });
             widget = button;
             break;
         }

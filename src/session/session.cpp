@@ -2,9 +2,11 @@
 
 #include "core/form/control_table.h"
 #include "core/form/dispatch.h"
+#include "view/layout.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace kelvarn {
@@ -58,6 +60,18 @@ bool GameSession::dispatch(const std::function<void()>& handler) {
     backend_.sync();
     if (running_ == 0 && closeRequested_) backend_.closeWindow();
     return !error;
+}
+
+bool GameSession::click(const layout::Control& button) {
+    const auto onClick = std::get<OnClick>(button.entry().event).handler;
+    backend_.record("click " + std::string(button.name));
+    return dispatch([this, onClick] { (form_.*onClick)(); });
+}
+
+void GameSession::setText(const layout::Control& box, std::string text) {
+    auto& edit = static_cast<TEdit&>(box.core(form_));
+    edit.Text = std::move(text);
+    backend_.record("set " + std::string(box.name) + " " + edit.Text);
 }
 
 bool GameSession::requestClose() {

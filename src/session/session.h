@@ -70,6 +70,13 @@ public:
     // failed or did not run.
     bool dispatch(const std::function<void()>& handler);
 
+    // The player clicks this button: written down for a recording, then its click handler runs
+    // through dispatch. False when the handler failed or did not run.
+    bool click(const layout::Control& button);
+    // The player's typing leaves this text in the box: it goes into the game at once, and is
+    // written down for a recording.
+    void setText(const layout::Control& box, std::string text);
+
     // Handlers running now, one inside another's box included.
     int running() const { return running_; }
 

@@ -297,11 +297,9 @@ void WebGame::handleEvent(const std::string& event) {
         click(fields[1]);
     } else if (kind == "text" && fields.size() >= 3) {
         // What the player typed into a box goes into the game at once.
-        if (const ControlEntry* entry = findControl(fields[1]))
-            if (const auto* member = std::get_if<TEdit TForm1::*>(&entry->member)) {
-                (form_.*(*member)).Text = fields[2];
-                script("set " + fields[1] + " " + fields[2]);
-            }
+        if (const layout::Control* row = layout::find(fields[1]);
+            row && row->kind == layout::Kind::Edit)
+            session_.setText(*row, fields[2]);
     } else if (kind == "focus" && fields.size() >= 2) {
         const layout::Control* row = layout::find(fields[1]);
         if (row && keyboard::takesFocus(row->kind) && row->core(form_).Visible)
@@ -315,9 +313,7 @@ void WebGame::click(const std::string& name) {
     const layout::Control* row = layout::find(name);
     // A button that the game hid meanwhile takes no click.
     if (!row || row->kind != layout::Kind::Button || !row->core(form_).Visible) return;
-    const auto onClick = std::get<OnClick>(row->entry().event).handler;
-    script("click " + name);
-    session_.dispatch([this, onClick] { (form_.*onClick)(); });
+    session_.click(*row);
 }
 
 // key KEY CODE SHIFT CONTROL ALT: a key the page held for the game (KeyboardEvent.key and
@@ -348,25 +344,18 @@ void WebGame::handleKey(const std::vector<std::string>& fields) {
         break;
     case keyboard::Action::BoxHandlerThenBox: {
         // The box's handler has seen the character; now the box takes it.
-        auto& edit = static_cast<TEdit&>(focus->core(form_));
-        const std::string text = page::applyKey(std::string(focus->name), key, 0);
-        if (text != edit.Text) {
-            edit.Text = text;
-            script("set " + std::string(focus->name) + " " + text);
-        }
+        const auto& edit = static_cast<const TEdit&>(focus->core(form_));
+        std::string text = page::applyKey(std::string(focus->name), key, 0);
+        if (text != edit.Text) session_.setText(*focus, std::move(text));
         sync();
         break;
     }
     case keyboard::Action::Control:
         if (focus) {
             const std::string text = page::applyKey(std::string(focus->name), key, 0);
-            if (focus->kind == layout::Kind::Edit) {
-                auto& edit = static_cast<TEdit&>(focus->core(form_));
-                if (text != edit.Text) {
-                    edit.Text = text;
-                    script("set " + std::string(focus->name) + " " + text);
-                }
-            }
+            if (focus->kind == layout::Kind::Edit &&
+                text != static_cast<const TEdit&>(focus->core(form_)).Text)
+                session_.setText(*focus, text);
         }
         break;
     case keyboard::Action::Click:

@@ -4,6 +4,7 @@
 #include "fake_platform.h"
 #include "session/session.h"
 #include "story_dir.h"
+#include "view/layout.h"
 #include "virtual_view.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,23 @@ TEST_F(Dispatch, TheGamesErrorShowsOneDisplayAndKeepsWhatTheHandlerChanged) {
         EXPECT_FALSE(form.Label1.Visible) << c.what << ": the handler ended at the error";
         EXPECT_EQ(session.running(), 0) << c.what;
     }
+}
+
+// The player's clicks and typing, as both views hand them over: written down for a recording
+// in the order they come, the click before what its handler does.
+TEST_F(Dispatch, AClickAndTypingGoIntoTheGameAndAreWrittenDown) {
+    form.btntake.Visible = true;
+    EXPECT_TRUE(session.click(*layout::find("btntake")));
+    EXPECT_FALSE(form.btntake.Visible) << "the button's handler ran";
+    session.setText(*layout::find("Password"), "k3y\\x");
+    EXPECT_EQ(form.Password.Text, "k3y\\x");
+    EXPECT_EQ(view.recorded, (std::vector<std::string>{"click btntake", "set Password k3y\\x"}));
+    // After a close request a click is still written down, but its handler no longer runs.
+    form.btnshow.Visible = true;
+    session.requestClose();
+    EXPECT_FALSE(session.click(*layout::find("btnshow")));
+    EXPECT_TRUE(form.btnshow.Visible);
+    EXPECT_EQ(view.recorded.back(), "click btnshow");
 }
 
 TEST_F(Dispatch, AHandlerThatSucceedsShowsTheScreenAndNoDisplay) {
