@@ -1,7 +1,7 @@
 #include "qt/text.h"
 
+#include "view/game_text.h"
 #include "view/keys.h"
-#include "view/text.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "session/state_json.h"
 
 #include "core/form/control_table.h"
-#include "view/text.h"
+#include "view/game_text.h"
 
 #include <array>
 #include <charconv>

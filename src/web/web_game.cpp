@@ -3,11 +3,11 @@
 #include "core/form/control_table.h"
 #include "session/state_json.h"
 #include "view/chart.h"
+#include "view/game_text.h"
 #include "view/keyboard.h"
 #include "view/keys.h"
 #include "view/layout.h"
 #include "view/placement.h"
-#include "view/text.h"
 #include "web/page.h"
 
 #include <algorithm>

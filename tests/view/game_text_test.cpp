@@ -1,6 +1,6 @@
 // A game text as both views show it: valid UTF-8 as it is, any other text byte for byte as
 // Latin-1, never a mix of the two readings in one text.
-#include "view/text.h"
+#include "view/game_text.h"
 
 #include <gtest/gtest.h>
 
