@@ -200,6 +200,18 @@ TEST_F(Accessibility, TheWindowTellsWhenAPaintedControlShowsHidesOrIsRecaptioned
                                         "Label1 shown/hidden recaptioned", "player shown/hidden"}));
 }
 
+// Where accessibility tells assistive clients of a painted control shown, hidden or recaptioned:
+// the window's child that stands for it, found among the widgets and notifications too.
+TEST_F(Accessibility, EachPaintedControlIsFoundForWhatIsToldOfIt) {
+    for (const layout::Control& row : layout::controls) {
+        if (!layout::isPainted(row.kind)) continue;
+        QAccessibleInterface* c = accessibility::paintedInterface(view, row.name);
+        ASSERT_NE(c, nullptr) << row.name;
+        EXPECT_EQ(accessibility::paintedControl(c), row.name);
+    }
+    EXPECT_EQ(accessibility::paintedInterface(view, "btnshow"), nullptr);
+}
+
 TEST_F(Accessibility, ThePointFindsTheTopmostVisibleControl) {
     hideEverything();
     form.Backgroundout.Visible = true;
