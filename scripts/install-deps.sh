@@ -17,8 +17,9 @@ packages=(
   # screen; xprop reads the frame)
   strace xvfb xdotool openbox x11-utils
   # the end-to-end test of a whole game with a screen reader: Orca (no synthesizer: its log names
-  # what it says), the accessibility bus, a D-Bus session of the test's own and gsettings
-  orca at-spi2-core dbus-daemon libglib2.0-bin
+  # what it says), the accessibility bus, a D-Bus session of the test's own and gsettings; and
+  # the assistive client of the visibility test, in Debian's python3 with libatspi's bindings
+  orca at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0
   # the end-to-end test of the close on Wayland: a headless compositor, a virtual keyboard and
   # Qt's Wayland platform
   sway wtype qt6-wayland

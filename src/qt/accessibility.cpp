@@ -8,9 +8,16 @@
 #include <QAccessibleWidget>
 #include <QBarSet>
 #include <QChart>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#ifdef KELVARN_ATSPI
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
 
 #include <vector>
 
@@ -290,27 +297,61 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
     return nullptr;
 }
 
+// Tells assistive clients that a control became visible or invisible. Qt tells them that it
+// shows or no longer shows ("showing"), never that it is visible, and a client that keeps what
+// it was told, as Orca does, goes on taking a control shown after start as not visible: its flat
+// review of a map finds nothing but the window. Sent on Qt's own connection to the accessibility
+// bus, so that it comes from the application the control belongs to; without one, nothing.
+void tellVisible(QAccessibleInterface* control, bool visible) {
+#ifdef KELVARN_ATSPI
+    if (!control || !QAccessible::isActive()) return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/") +
+            QString::number(QAccessible::uniqueId(control)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal.setArguments({QStringLiteral("visible"), visible ? 1 : 0, 0,
+                         QVariant::fromValue(QDBusVariant(QVariant(0))), QVariantMap()});
+    bus.send(signal);
+#else
+    Q_UNUSED(control);
+    Q_UNUSED(visible);
+#endif
+}
+
+// Tells assistive clients when a control with a window of its own is shown or hidden.
+class VisibilityWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShowToParent && type != QEvent::HideToParent) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && QAccessible::isActive())
+            tellVisible(QAccessible::queryAccessibleInterface(widget), widget->isVisible());
+        return false;
+    }
+};
+
 // Tells a screen reader that a painted label or picture was shown or hidden, or that a label's
 // caption changed. With none listening, Qt would drop the events.
 void notifyPainted(FormView& view, std::string_view control, bool visibilityChanged,
                    bool captionChanged) {
     if (!QAccessible::isActive()) return;
-    QAccessibleInterface* window = interfaceOf(&view);
-    if (!window) return;
-    const auto painted = static_cast<int>(paintedEntries().size());
-    for (int i = window->childCount(); i-- > window->childCount() - painted;) {
-        QAccessibleInterface* c = window->child(i);
-        if (paintedControl(c) != control) continue;
-        if (visibilityChanged) {
-            QAccessibleEvent event(c, c->state().invisible ? QAccessible::ObjectHide
-                                                           : QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&event);
-        }
-        if (captionChanged) {
-            QAccessibleEvent event(c, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
-        }
-        return;
+    QAccessibleInterface* c = paintedInterface(view, control);
+    if (!c) return;
+    if (visibilityChanged) {
+        const bool visible = !c->state().invisible;
+        QAccessibleEvent event(c, visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&event);
+        tellVisible(c, visible);
+    }
+    if (captionChanged) {
+        QAccessibleEvent event(c, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -324,8 +365,13 @@ void describe(QWidget* widget, std::string_view control) {
 void attach(FormView& view) {
     QAccessible::installFactory(factory);
     describe(&view, layout::windowTitle);
-    for (const layout::Control& row : layout::controls)
-        if (QWidget* widget = view.control(row.name)) describe(widget, row.name);
+    auto* visibility = new VisibilityWatch(&view);
+    for (const layout::Control& row : layout::controls) {
+        if (QWidget* widget = view.control(row.name)) {
+            describe(widget, row.name);
+            widget->installEventFilter(visibility);
+        }
+    }
     auto* announcer = new Announcer(view);
     QObject::connect(&view, &FormView::textShown, announcer,
                      [announcer](const QString& text) { announcer->tell(text); });
@@ -341,6 +387,17 @@ void attach(FormView& view) {
                      [&view](std::string_view control, bool shownOrHidden, bool captionChanged) {
                          notifyPainted(view, control, shownOrHidden, captionChanged);
                      });
+}
+
+QAccessibleInterface* paintedInterface(FormView& view, std::string_view control) {
+    QAccessibleInterface* window = interfaceOf(&view);
+    if (!window) return nullptr;
+    // The painted controls stand between the widgets and the notifications.
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* c = window->child(i);
+        if (paintedControl(c) == control) return c;
+    }
+    return nullptr;
 }
 
 std::string_view paintedControl(const QAccessibleInterface* candidate) {

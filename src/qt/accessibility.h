@@ -34,5 +34,8 @@ void attach(FormView& view);
 // The painted control whose interface this is, or empty when it is none.
 std::string_view paintedControl(const QAccessibleInterface* candidate);
 
+// The interface of the painted control with this name among the window's children, or nullptr.
+QAccessibleInterface* paintedInterface(FormView& view, std::string_view control);
+
 } // namespace accessibility
 } // namespace kelvarn

@@ -2,6 +2,7 @@
 
 #include "qt/chart_view.h"
 #include "qt/close_request.h"
+#include "qt/focus_ring.h"
 #include "qt/text.h"
 #include "view/keyboard.h"
 #include "view/layout.h"
@@ -133,6 +134,8 @@ FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
     move(layout::windowLeft, layout::windowTop);
 
     build();
+    focusRing_ = new FocusRing(this);
+    connect(qApp, &QApplication::focusChanged, this, [this] { showFocus(); });
     setFocus(Qt::OtherFocusReason);
     closeWatch_ = std::make_unique<CloseRequestWatch>(*this, [this] {
         if (session_.running() == 0) return false; // Qt closes the window as usual
@@ -142,7 +145,11 @@ FormView::FormView(TForm1& form, std::string applicationTitle, QWidget* parent)
     sync();
 }
 
-FormView::~FormView() = default;
+FormView::~FormView() {
+    // The controls that go with the window move the focus as they go: no ring follows it then.
+    disconnect(qApp, nullptr, this, nullptr);
+    focusRing_ = nullptr;
+}
 
 void FormView::build() {
     windowed_.reserve(layout::controls.size());
@@ -271,10 +278,19 @@ void FormView::sync() {
     if (const layout::Control* focused = focusedControl();
         focused && !keyboard::focusAfterChange(form_, focused))
         setFocus(Qt::OtherFocusReason);
-    for (WindowedItem& item : windowed_)
+    std::vector<const layout::Control*> appeared;
+    bool toActOn = false; // a box or a button among them
+    for (WindowedItem& item : windowed_) {
+        const bool before = item.shownBefore;
         syncWindowed(item);
+        if (before || !item.shownBefore || !keyboard::takesFocus(item.row->kind)) continue;
+        appeared.push_back(item.row);
+        toActOn |= item.row->kind != layout::Kind::Memo;
+    }
+    if (toActOn) tellTabHint(appeared);
     session_.followTimers();
     armTimers();
+    showFocus();
     if (changed_.isEmpty()) return;
     // Only what changed is painted again: the old and the new place of what moved.
     const QRegion region = shown(changed_);
@@ -499,6 +515,13 @@ void FormView::boxClosed() {
         activateWindow();
 }
 
+void FormView::tellTabHint(const std::vector<const layout::Control*>& appeared) {
+    if (focusedControl()) return;
+    const layout::Control* next = keyboard::nextFocus(form_, nullptr, false);
+    if (std::find(appeared.begin(), appeared.end(), next) == appeared.end()) return;
+    tell(std::string(layout::tabHintText) + std::string(next->accessibleName));
+}
+
 void FormView::tell(const std::string& text) {
     emit textShown(toDisplay(text));
 }
@@ -554,6 +577,31 @@ bool FormView::giveFocus(const layout::Control* to, bool backwards) {
     if (!to) return false;
     control(to->name)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
+}
+
+void FormView::showFocus() {
+    if (!focusRing_) return;
+    // The ring scales with the game's pixels, never thinner than at its own size.
+    const auto scaled = [this](int pixels) { return std::max(pixels, qRound(pixels * zoom_)); };
+    const int width = scaled(layout::focusRingWidth);
+    QRect band;
+    FocusRing::Dark dark = FocusRing::Dark::Outside;
+    if (isActiveWindow()) {
+        if (const layout::Control* focused = focusedControl()) {
+            const QWidget* widget = control(focused->name);
+            const int out = scaled(layout::focusRingGap) + width;
+            if (widget->isVisible()) band = widget->geometry().adjusted(-out, -out, out, out);
+        } else if (hasFocus()) {
+            band = shown(QRect(0, 0, layout::clientWidth, layout::clientHeight));
+            dark = FocusRing::Dark::Inside;
+        }
+    }
+    focusRing_->ring(band, width, dark);
+}
+
+void FormView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) showFocus();
 }
 
 const layout::Control* FormView::focusedControl() const {
@@ -662,6 +710,7 @@ void FormView::placeArea() {
     zoom_ = zoom;
     origin_ = origin;
     applyZoom();
+    showFocus();
     update();
     unpainted_ = rect();
 }

@@ -30,6 +30,7 @@ namespace kelvarn {
 
 class ChartView;
 class CloseRequestWatch;
+class FocusRing;
 
 namespace layout {
 struct Control;
@@ -93,6 +94,10 @@ public:
     // box asks for a code.
     std::vector<QRect> readingOnScreen() const override;
     ChartView* chartView() const { return chart_; }
+    // Where the keys go, shown while the window is active: a ring around the control that has
+    // the focus, a gap away from it, or inside the edge of the game's area when the window
+    // itself has it; as wide and as far out as the zoom makes the game's pixels.
+    const FocusRing* focusRing() const { return focusRing_; }
 
     // A label or picture as the window paints it.
     struct Painted {
@@ -129,6 +134,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +199,11 @@ private:
     bool moveFocus(bool backwards);
     // Gives the focus to the control `to` (Tab or Shift+Tab); false when `to` is nullptr.
     bool giveFocus(const layout::Control* to, bool backwards);
+    // Puts the focus ring where the focus is now.
+    void showFocus();
+    // After a sync that showed a box or a button while the window itself has the focus: tells a
+    // screen reader the control that Tab goes to, when it is among those shown.
+    void tellTabHint(const std::vector<const layout::Control*>& appeared);
 
     TForm1& form_;
     std::string title_;
@@ -200,6 +211,7 @@ private:
     std::vector<WindowedItem> windowed_;
     std::vector<TimerItem> timers_;
     ChartView* chart_ = nullptr;
+    FocusRing* focusRing_ = nullptr;
     void placeArea();
 
     qreal zoom_ = 1;

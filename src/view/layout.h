@@ -30,6 +30,16 @@ inline constexpr Colour black{0, 0, 0};
 inline constexpr Colour white{255, 255, 255};
 inline constexpr Colour green{0, 128, 0};
 
+// Where the keys go: a ring of this colour around the control that has the focus, a gap away from
+// it, or inside the edge of the client area when the window itself has the focus. Bright against
+// the black window and against every control's own look (14.6:1 on black), so that the focused
+// control stands out while the others keep their colours. The page draws the same ring; the
+// desktop lays a black band as wide beside it (outside a control's ring, inside the window's),
+// not seen on the black window, which keeps the ring apart from a light picture beneath.
+inline constexpr Colour focusRing{0xff, 0xd2, 0x4a};
+inline constexpr int focusRingWidth = 2;
+inline constexpr int focusRingGap = 1;
+
 // The window's font: "MS Sans Serif" 8 pt, a character height of 11 pixels.
 inline constexpr std::string_view windowFont = "MS Sans Serif";
 inline constexpr int windowFontPixels = 11;
@@ -330,6 +340,10 @@ inline constexpr std::string_view windowAccessibleDescription = "A spy adventure
 // What a screen reader is told when an input box opens again straight after it was answered:
 // the code was wrong, and the box asks once more.
 inline constexpr std::string_view boxAgainText = "Wrong code. Try again.";
+// What a screen reader is told when a box or button appears while the window itself has the
+// focus and Tab goes to it: the game gives it no focus, and a player who does not see it would
+// not know it is there. Followed by the control's name.
+inline constexpr std::string_view tabHintText = "Press Tab for ";
 inline constexpr int windowLeft = 189;
 inline constexpr int windowTop = 105;
 inline constexpr int clientWidth = 685;

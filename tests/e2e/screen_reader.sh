@@ -20,42 +20,16 @@ story=$(realpath "${3:?}")
 here=$(cd "$(dirname "$0")" && pwd)
 heard_table="$here/../support/heard.txt"
 
+# shellcheck source=desktop.sh
+. "$here/desktop.sh"
+need_tools "xvfb xdotool x11-utils openbox orca" Xvfb xdotool xprop openbox orca
 # Inside a D-Bus session of its own, where the accessibility bus and Orca live.
-if [ -z "${KELVARN_IN_DBUS:-}" ]; then
-    for tool in Xvfb xdotool xprop openbox orca dbus-run-session; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (apt-get install xvfb xdotool x11-utils openbox orca dbus-daemon)"
-            exit 77
-        fi
-    done
-    launcher=""
-    for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-        [ -x "$candidate" ] && launcher=$candidate
-    done
-    [ -n "$launcher" ] || { echo "SKIP: no at-spi-bus-launcher (apt-get install at-spi2-core)"; exit 77; }
-    work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarn-reader-XXXXXX")
-    trap 'rm -rf "$work"' EXIT
-    KELVARN_IN_DBUS=1 KELVARN_WORK="$work" KELVARN_LAUNCHER="$launcher" \
-        dbus-run-session -- bash "$0" "$@" 2>"$work/dbus.log"
-    status=$?
-    [ $status -eq 0 ] || { echo "--- D-Bus session's log:"; tail -n 20 "$work/dbus.log"; }
-    exit $status
-fi
+in_own_dbus_session reader "$0" "$@"
 
-work=$KELVARN_WORK
-xvfb_pid="" wm_pid="" bus_pid="" orca_pid="" game_pid=""
+orca_pid="" game_pid=""
 cleanup() {
-    for pid in "$game_pid" "$orca_pid" "$bus_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null
-        # Orca may take its time to end: it is not waited for long.
-        for _ in $(seq 1 30); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
+    # Orca may take its time to end: it is not waited for long.
+    stop_processes "$game_pid" "$orca_pid" "$bus_pid" "$wm_pid" "$xvfb_pid"
 }
 trap cleanup EXIT
 
@@ -73,53 +47,9 @@ fail() {
     exit 1
 }
 
-export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
-    XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" NO_AT_BRIDGE=0
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-# A virtual screen of our own and a window manager on it (one server starting at a time, as the
-# other end-to-end tests do). A server that starts as another program's does can lose its
-# display to it, and then the window manager cannot open it: that start is tried again.
-start_screen() {
-    exec 8>"${TMPDIR:-/tmp}/kelvarn-xvfb.lock"
-    flock -w 120 8
-    : >"$work/display"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 8>&- &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 1 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    for _ in $(seq 1 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    exec 8>&-
-    openbox >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        kill -0 "$wm_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill "$wm_pid" "$xvfb_pid" 2>/dev/null
-    wait "$wm_pid" "$xvfb_pid" 2>/dev/null
-    wm_pid="" xvfb_pid=""
-    return 1
-}
-for attempt in 1 2 3; do
-    start_screen && break
-    echo "attempt $attempt: no window manager on a new screen: $(head -c 300 "$work/wm.log")"
-    [ "$attempt" = 3 ] && fail "no window manager on a screen in three attempts"
-done
-"$KELVARN_LAUNCHER" --launch-immediately >"$work/bus.log" 2>&1 &
-bus_pid=$!
-# The desktop's switch that tells applications a screen reader runs (where gsettings has a
-# place to keep it).
-gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true 2>/dev/null
+own_home
+open_screen 1024x768
+start_accessibility_bus
 
 # Orca's preferences of its own; each line of its log is written at once, so that the test reads
 # what was said so far.
@@ -149,13 +79,7 @@ wait_said "Screen reader on" 30
 
 (cd "$story" && exec "$game") >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-window=""
-for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window \"Form1\" within 30 s"
+wait_window "$game_pid"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 wait_said "Press Enter" 20
 

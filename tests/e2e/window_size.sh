@@ -19,21 +19,15 @@ probe=$(realpath "${2:?}")
 story=${3:?}
 case=${4:?}
 
-for tool in Xvfb xdotool xprop openbox; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed (apt-get install xvfb xdotool x11-utils openbox)"
-        exit 77
-    fi
-done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=desktop.sh
+. "$here/desktop.sh"
+need_tools "xvfb xdotool x11-utils openbox" Xvfb xdotool xprop openbox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarn-size-XXXXXX")
-xvfb_pid="" wm_pid="" game_pid=""
+game_pid=""
 cleanup() {
-    for pid in "$game_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
+    stop_processes "$game_pid" "$wm_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -52,59 +46,13 @@ fullscreen) screen=1920x1080 ;;
 *) fail "no case $case" ;;
 esac
 
-# A virtual screen of our own and a window manager on it (one server starting at a time, as the
-# other end-to-end tests do). A server that starts as another program's does can lose its
-# display to it, and then the window manager cannot open it: that start is tried again.
-export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_screen() {
-    exec 8>"${TMPDIR:-/tmp}/kelvarn-xvfb.lock"
-    flock -w 120 8
-    : >"$work/display"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 8>&- &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 1 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    for _ in $(seq 1 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    exec 8>&-
-    openbox >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        kill -0 "$wm_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill "$wm_pid" "$xvfb_pid" 2>/dev/null
-    wait "$wm_pid" "$xvfb_pid" 2>/dev/null
-    wm_pid="" xvfb_pid=""
-    return 1
-}
-for attempt in 1 2 3; do
-    start_screen && break
-    echo "attempt $attempt: no window manager on a new screen: $(head -c 300 "$work/wm.log")"
-    [ "$attempt" = 3 ] && fail "no window manager on a screen in three attempts"
-done
+own_home
+open_screen "$screen"
 
 [ "$case" = scale2 ] && export QT_SCALE_FACTOR=2
 (cd "$story" && exec "$game") >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
-window=""
-for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window \"Form1\" within 30 s"
+wait_window "$game_pid"
 
 # The client area's place and size on the screen (device pixels), and the frame's extents.
 geometry() {

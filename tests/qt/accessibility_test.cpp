@@ -200,6 +200,18 @@ TEST_F(Accessibility, TheWindowTellsWhenAPaintedControlShowsHidesOrIsRecaptioned
                                         "Label1 shown/hidden recaptioned", "player shown/hidden"}));
 }
 
+// Where accessibility tells assistive clients of a painted control shown, hidden or recaptioned:
+// the window's child that stands for it, found among the widgets and notifications too.
+TEST_F(Accessibility, EachPaintedControlIsFoundForWhatIsToldOfIt) {
+    for (const layout::Control& row : layout::controls) {
+        if (!layout::isPainted(row.kind)) continue;
+        QAccessibleInterface* c = accessibility::paintedInterface(view, row.name);
+        ASSERT_NE(c, nullptr) << row.name;
+        EXPECT_EQ(accessibility::paintedControl(c), row.name);
+    }
+    EXPECT_EQ(accessibility::paintedInterface(view, "btnshow"), nullptr);
+}
+
 TEST_F(Accessibility, ThePointFindsTheTopmostVisibleControl) {
     hideEverything();
     form.Backgroundout.Visible = true;
@@ -283,6 +295,54 @@ TEST_F(Accessibility, TheWindowTellsEachTextAsItAppearsInItsOrder) {
                            QString(chartTitle) + ": 0: 8, 1: 25, 2: 4, 3: 15, 4: 2, 5: 35, "
                                                  "6: 13, 7: 28, 8: 7, 9: 12"})
                   .join(" | "));
+}
+
+// A box or button that the game shows while the window itself has the focus gets no focus; a
+// player who does not see it hears that Tab goes there. Not while a control has the focus, and
+// not for a memo alone, whose lines are told anyway.
+TEST_F(Accessibility, ABoxOrButtonShownWhileTheWindowHasTheFocusIsToldWithTheTabKey) {
+    story.writeLines("coded.txt", "coded", 5);
+    story.writeLines("translation.txt", "translation", 7);
+    QStringList told;
+    QObject::connect(&view, &FormView::textShown, &view,
+                     [&told](const QString& text) { told << text; });
+    const auto heard = [&told] {
+        const QString all = told.join(" | ");
+        told.clear();
+        return all;
+    };
+
+    key(Qt::Key_Return); // the codename prompt
+    EXPECT_EQ(heard(), "Enter Your Codename | Press Tab for Codename");
+    key(Qt::Key_Tab);
+    type("Nightjar");
+    key(Qt::Key_Return); // the box hides itself: the window has the focus again
+    EXPECT_EQ(heard(), "At 7:15 this morning we have intercepted a coded message: | "
+                       "Press Tab for Show Message");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return); // "Show Message" keeps the focus while "Decode" appears
+    EXPECT_FALSE(heard().contains("Press Tab"));
+    ASSERT_TRUE(form.btndecode.Visible);
+
+    // Where Tab goes first is told, when it is among the controls shown: the cube puzzle's
+    // explanation before its boxes.
+    hideEverything();
+    form.labBegin.Caption = "Press Space";
+    view.sync();
+    ASSERT_TRUE(windowHasFocus());
+    heard();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(form.Cubexpl.Visible);
+    const QString puzzle = heard();
+    EXPECT_EQ(puzzle.count("Press Tab for "), 1) << puzzle.toStdString();
+    EXPECT_TRUE(puzzle.endsWith("Press Tab for Cube puzzle")) << puzzle.toStdString();
+    // A memo shown alone, as a door's codefield: its lines, no Tab.
+    hideEverything();
+    view.sync();
+    heard();
+    form.Memcode.Visible = true;
+    view.sync();
+    EXPECT_FALSE(heard().contains("Press Tab"));
 }
 
 // A screen reader hears each text as a notification of the window that shows.

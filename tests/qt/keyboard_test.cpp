@@ -50,6 +50,11 @@ TEST_F(TitleScreen, PaintsGreenTitleAndPressEnterOnBlackAndNothingElse) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
+            // The window has the focus: its ring lies inside the edge.
+            if (underFocusRing(view, x, y)) {
+                ASSERT_TRUE(isFocusRing(pixel)) << x << "," << y;
+                continue;
+            }
             if (isBlack(pixel)) continue;
             const bool green = qRed(pixel) == 0 && qBlue(pixel) == 0;
             ASSERT_TRUE(green) << x << "," << y;

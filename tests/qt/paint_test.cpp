@@ -37,6 +37,7 @@ TEST_P(PictureClip, DrawnUnscaledFromTheCornerAndClippedToTheControl) {
     const QRect around = c.seen.adjusted(-3, -3, 3, 3).intersected(image.rect());
     for (int y = around.top(); y <= around.bottom(); ++y)
         for (int x = around.left(); x <= around.right(); ++x) {
+            if (underFocusRing(view, x, y)) continue;
             const bool white = image.pixel(x, y) == pictureColour.rgb();
             ASSERT_EQ(white, c.seen.contains(x, y)) << x << "," << y;
             if (!white) {
@@ -120,7 +121,8 @@ TEST_P(PictureFirstShown, ShowsTheGamesOwnPicture) {
     int differing = 0;
     for (int y = seen.top(); y <= seen.bottom(); ++y)
         for (int x = seen.left(); x <= seen.right(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x, y)) ++differing;
+            if (shown.pixel(x, y) != expected.pixel(x, y) && !underFocusRing(view, x, y))
+                ++differing;
     EXPECT_EQ(differing, 0) << c.name;
 }
 

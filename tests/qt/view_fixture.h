@@ -7,6 +7,7 @@
 #include "core/form/form.h"
 #include "core/story/reader.h"
 #include "fake_platform.h"
+#include "qt/focus_ring.h"
 #include "qt/form_view.h"
 #include "story_dir.h"
 #include "view/layout.h"
@@ -161,6 +162,19 @@ inline QImage solidPicture(int width, int height, QColor colour) {
 
 inline bool isBlack(QRgb pixel) {
     return (pixel & 0xffffff) == 0;
+}
+
+// Whether the window's focus ring covers a pixel: inside the edge of the game's area while the
+// window itself has the focus, around a control that has it. What lies beneath is not seen there.
+inline bool underFocusRing(const FormView& view, int x, int y) {
+    return !view.focusRing()->isHidden() &&
+           view.focusRing()->mask().contains(view.focusRing()->mapFromParent(QPoint(x, y)));
+}
+
+// The colours of the focus ring: its own and black.
+inline bool isFocusRing(QRgb pixel) {
+    return isBlack(pixel) ||
+           QColor(pixel) == QColor(layout::focusRing.r, layout::focusRing.g, layout::focusRing.b);
 }
 
 } // namespace kelvarn::test
