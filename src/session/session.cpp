@@ -45,7 +45,7 @@ std::string scriptCharacter(char c) {
 } // namespace
 
 GameSession::GameSession(TForm1& form, SessionBackend& backend)
-    : form_(form), backend_(backend), timers_(gameTimers(form)) {}
+    : form_(form), backend_(backend), timers_(gameTimers(form)), screen_(form) {}
 
 bool GameSession::dispatch(const std::function<void()>& handler) {
     // After a close request no event runs a handler.
@@ -71,6 +71,7 @@ bool GameSession::click(const layout::Control& button) {
 void GameSession::setText(const layout::Control& box, std::string text) {
     auto& edit = static_cast<TEdit&>(box.core(form_));
     edit.Text = std::move(text);
+    screen_.typed(box, edit.Text);
     backend_.record("set " + std::string(box.name) + " " + edit.Text);
 }
 

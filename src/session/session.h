@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/form/form.h"
+#include "session/screen.h"
 #include "view/keyboard.h"
 
 #include <cstddef>
@@ -74,8 +75,11 @@ public:
     // through dispatch. False when the handler failed or did not run.
     bool click(const layout::Control& button);
     // The player's typing leaves this text in the box: it goes into the game at once, and is
-    // written down for a recording.
+    // written down for a recording. The box shows it already: it is not a change to draw.
     void setText(const layout::Control& box, std::string text);
+
+    // What changed on the screen since the view last drew it (the first call: everything).
+    screen::Frame changes() { return screen_.next(); }
 
     // Handlers running now, one inside another's box included.
     int running() const { return running_; }
@@ -127,6 +131,7 @@ private:
     TForm1& form_;
     SessionBackend& backend_;
     std::vector<GameTimer> timers_;
+    screen::Tracker screen_;
     int running_ = 0;
     int pausing_ = 0;
     bool closeRequested_ = false;
