@@ -159,6 +159,7 @@ void FormView::build() {
             PaintedItem item;
             item.row = &row;
             item.core = core;
+            item.size = QSize(row.width, row.height);
             painted_.push_back(std::move(item));
             continue;
         }
@@ -169,15 +170,11 @@ void FormView::build() {
             auto* edit = new KeepsKeys<QLineEdit>(this);
             // The game's boxes take text of any length.
             edit->setMaxLength(std::numeric_limits<int>::max());
-            const TEdit* text = static_cast<const TEdit*>(core);
             // What the player types goes into the game, and is what the box now shows: a text
             // the game sets later is written to the box whenever it differs from the typing.
-            const std::size_t index = windowed_.size();
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, text, index, row = &row](const QString& typed) {
-                        session_.setText(*row, fromDisplay(typed));
-                        windowed_[index].text = text->Text;
-                    });
+            connect(edit, &QLineEdit::textEdited, this, [this, row = &row](const QString& typed) {
+                session_.setText(*row, fromDisplay(typed));
+            });
             widget = edit;
             break;
         }
@@ -271,22 +268,26 @@ void FormView::takePictures() {
 
 void FormView::sync() {
     changed_ = QRegion();
-    for (PaintedItem& item : painted_)
-        syncPainted(item);
     // The window takes the focus back from a control the game hides before the control goes:
     // hidden first, it would hand the focus on to the next control in Qt's tab chain.
     if (const layout::Control* focused = focusedControl();
         focused && !keyboard::focusAfterChange(form_, focused))
         setFocus(Qt::OtherFocusReason);
+    const screen::Frame frame = session_.changes();
     std::vector<const layout::Control*> appeared;
     bool toActOn = false; // a box or a button among them
-    for (WindowedItem& item : windowed_) {
-        const bool before = item.shownBefore;
-        syncWindowed(item);
-        if (before || !item.shownBefore || !keyboard::takesFocus(item.row->kind)) continue;
-        appeared.push_back(item.row);
-        toActOn |= item.row->kind != layout::Kind::Memo;
+    for (const screen::Change& change : frame.changes) {
+        if (change.index < layout::paintedRows()) {
+            syncPainted(painted_[change.index], change);
+            continue;
+        }
+        syncWindowed(windowed_[change.index - layout::paintedRows()], change);
+        if (!change.appeared || !keyboard::takesFocus(change.row->kind)) continue;
+        appeared.push_back(change.row);
+        toActOn |= change.row->kind != layout::Kind::Memo;
     }
+    for (const std::string& text : frame.told)
+        emit textShown(QString::fromStdString(text));
     if (toActOn) tellTabHint(appeared);
     session_.followTimers();
     armTimers();
@@ -304,44 +305,32 @@ void FormView::showNow() {
     if (!unpainted_.isEmpty()) repaint(unpainted_);
 }
 
-void FormView::syncPainted(PaintedItem& item) {
+void FormView::syncPainted(PaintedItem& item, const screen::Change& change) {
     const TControl& core = *item.core;
-    bool captionChanged = false;
-    if (item.row->kind == layout::Kind::Label) {
+    if (change.captionChanged) {
         const auto& label = static_cast<const TLabel&>(core);
-        if (label.Caption != item.caption || label.FontSize != item.fontPoints) {
-            item.caption = label.Caption;
-            item.fontPoints = label.FontSize;
-            item.font = pixelFont(item.row->fontFamily, layout::labelPixels(label.FontSize));
-            item.text = toDisplay(label.Caption);
-            // A label sizes itself to its caption on one line, keeping its top-left corner.
-            const QFontMetrics metrics(item.font);
-            item.size = item.text.isEmpty()
-                            ? QSize(item.row->width, item.row->height)
-                            : QSize(metrics.horizontalAdvance(item.text), metrics.height());
-            captionChanged = true;
-        }
-    } else if (item.size.isEmpty()) {
-        item.size = QSize(item.row->width, item.row->height);
+        item.font = pixelFont(item.row->fontFamily, layout::labelPixels(label.FontSize));
+        item.text = toDisplay(label.Caption);
+        // A label sizes itself to its caption on one line, keeping its top-left corner.
+        const QFontMetrics metrics(item.font);
+        item.size = item.text.isEmpty()
+                        ? QSize(item.row->width, item.row->height)
+                        : QSize(metrics.horizontalAdvance(item.text), metrics.height());
     }
     // A picture the first paint does not need is decoded after it; one that shows earlier,
     // now.
     if (core.Visible && item.row->kind == layout::Kind::Picture && !item.decoded) takePictures();
     const QRect rect(QPoint(core.Left, core.Top), item.size);
-    if (core.Visible == item.visible && rect == item.rect && !captionChanged) return;
     if (item.visible) changed_ += item.rect;
     if (core.Visible) changed_ += rect;
     const bool shownOrHidden = core.Visible != item.visible;
     item.visible = core.Visible;
     item.rect = rect;
-    if (shownOrHidden || captionChanged)
-        emit paintedChanged(item.row->name, shownOrHidden, captionChanged);
-    if (item.row->kind == layout::Kind::Label && item.visible && !item.text.trimmed().isEmpty() &&
-        (captionChanged || shownOrHidden))
-        emit textShown(item.text);
+    if (shownOrHidden || change.captionChanged)
+        emit paintedChanged(item.row->name, shownOrHidden, change.captionChanged);
 }
 
-void FormView::syncWindowed(WindowedItem& item) {
+void FormView::syncWindowed(WindowedItem& item, const screen::Change& change) {
     const TControl& core = *item.core;
     QWidget* widget = item.widget;
     const layout::Control& row = *item.row;
@@ -349,7 +338,7 @@ void FormView::syncWindowed(WindowedItem& item) {
     const int height =
         row.kind == layout::Kind::Memo ? static_cast<const TMemo&>(core).Height : row.height;
     const QRect geometry(core.Left, core.Top, row.width, height);
-    if (item.geometry != geometry) {
+    if (change.moved) {
         if (!widget->isHidden()) changed_ += item.geometry;
         item.geometry = geometry;
         widget->setGeometry(shown(geometry));
@@ -363,90 +352,66 @@ void FormView::syncWindowed(WindowedItem& item) {
     }
 
     switch (row.kind) {
-    case layout::Kind::Edit: {
-        const auto& edit = static_cast<const TEdit&>(core);
-        if (edit.Text != item.text) {
-            item.text = edit.Text;
+    case layout::Kind::Edit:
+        if (change.textSet) {
+            // A text the game sets is written to the box; what the player typed stays.
             auto* box = static_cast<QLineEdit*>(widget);
-            const QString shown = toDisplay(edit.Text);
+            const QString shown = toDisplay(static_cast<const TEdit&>(core).Text);
             if (box->text() != shown) {
                 box->setText(shown);
                 if (core.Visible) changed_ += geometry;
-                // A text the game writes into a shown box is news; what the player typed is not.
-                if (core.Visible && item.shownBefore) emit textShown(shown);
             }
         }
         break;
-    }
     case layout::Kind::Memo:
-        syncMemo(item);
+        syncMemo(item, change);
         break;
     case layout::Kind::Chart:
-        chart_->setData(form_.Chart1.Title, form_.Series1.Points);
-        if (core.Visible && !item.shownBefore && !form_.Series1.Points.empty()) {
-            // Its title, then each bar's place and value.
-            QStringList title, bars;
-            for (const std::string& line : form_.Chart1.Title)
-                title << toDisplay(line);
-            for (const TChartPoint& p : form_.Series1.Points)
-                bars << QStringLiteral("%1: %2").arg(p.X).arg(p.Y);
-            emit textShown(title.join(QLatin1Char(' ')) + QStringLiteral(": ") +
-                           bars.join(QStringLiteral(", ")));
-        }
+        if (change.chartChanged) chart_->setData(form_.Chart1.Title, form_.Series1.Points);
         break;
     case layout::Kind::Label:
     case layout::Kind::Picture:
     case layout::Kind::Button:
         break;
     }
-    item.shownBefore = core.Visible;
 }
 
-void FormView::syncMemo(WindowedItem& item) {
+void FormView::syncMemo(WindowedItem& item, const screen::Change& change) {
     const auto& memo = static_cast<const TMemo&>(*item.core);
     auto* edit = static_cast<QPlainTextEdit*>(item.widget);
-    bool changed = false;
-    if (memo.ClearCount != item.clears || memo.Lines.size() < item.lines) {
-        edit->clear();
-        item.clears = memo.ClearCount;
-        item.lines = 0;
-        changed = true;
-    }
-    if (!item.started) {
+    std::size_t from = change.from;
+    switch (change.lines) {
+    case screen::Lines::Same:
+        return;
+    case screen::Lines::Start: {
         // The lines a memo starts with are shown from the top.
-        item.started = true;
         QStringList lines;
         for (const std::string& line : memo.Lines)
             lines << toDisplay(line);
         edit->setPlainText(lines.join(QLatin1Char('\n')));
-        item.lines = memo.Lines.size();
-        item.clears = memo.ClearCount;
         return;
     }
-    if (memo.Lines.size() > item.lines) {
+    case screen::Lines::Refill:
+        edit->clear();
+        from = 0;
+        break;
+    case screen::Lines::Append:
+        break;
+    }
+    if (memo.Lines.size() > from) {
         // Each line goes after what the memo holds, typing included; the view follows it.
         QTextCursor cursor = edit->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.beginEditBlock();
-        for (std::size_t i = item.lines; i < memo.Lines.size(); ++i) {
+        for (std::size_t i = from; i < memo.Lines.size(); ++i) {
             if (i > 0 || !edit->document()->isEmpty()) cursor.insertBlock();
             cursor.insertText(toDisplay(memo.Lines[i]));
         }
         cursor.endEditBlock();
         edit->setTextCursor(cursor);
         edit->ensureCursorVisible();
-        item.lines = memo.Lines.size();
-        changed = true;
     }
-    if (changed && memo.Visible) changed_ += item.geometry;
-    // Its lines are told as they come, and those it holds when it shows.
-    if (memo.ClearCount != item.toldClears || memo.Lines.size() < item.told) {
-        item.toldClears = memo.ClearCount;
-        item.told = 0;
-    }
-    if (!memo.Visible) return;
-    for (; item.told < memo.Lines.size(); ++item.told)
-        if (!memo.Lines[item.told].empty()) emit textShown(toDisplay(memo.Lines[item.told]));
+    if (memo.Visible) changed_ += item.geometry;
 }
 
 void FormView::armTimers() {

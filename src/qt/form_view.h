@@ -147,8 +147,6 @@ private:
         bool visible = false;
         QRect rect;
         QSize size;
-        std::string caption;
-        int fontPoints = -1;
         QFont font;
         QString text;
         QPixmap pixmap;
@@ -158,14 +156,7 @@ private:
         const layout::Control* row = nullptr;
         TControl* core = nullptr;
         QWidget* widget = nullptr;
-        QRect geometry;           // in the client area
-        std::string text;         // edit boxes: the text the box shows, as the game keeps it
-        std::size_t lines = 0;    // memos: lines shown since the last clear
-        std::uint64_t clears = 0; // memos: the clear count last seen
-        bool started = false;     // memos: the lines at start are shown
-        std::size_t told = 0;     // memos: lines told (textShown) since the last clear
-        std::uint64_t toldClears = 0;
-        bool shownBefore = false; // shown at the last sync
+        QRect geometry; // in the client area
     };
     // A game timer's wake-up: armed to the moment the session's schedule has its next tick.
     struct TimerItem {
@@ -178,13 +169,13 @@ private:
     // Sizes and places the controls' widgets, and their fonts, for the zoom.
     void applyZoom();
     QRegion shown(const QRegion& inClient) const;
-    void syncPainted(PaintedItem& item);
+    void syncPainted(PaintedItem& item, const screen::Change& change);
     // Starts decoding the pictures on a second thread, once.
     void startPictures();
     // Puts the decoded pictures in place, waiting for them if they are not ready yet.
     void takePictures();
-    void syncWindowed(WindowedItem& item);
-    void syncMemo(WindowedItem& item);
+    void syncWindowed(WindowedItem& item, const screen::Change& change);
+    void syncMemo(WindowedItem& item, const screen::Change& change);
     // Arms each timer for its next tick on the session's schedule.
     void armTimers();
     void onTimeout(TimerItem& item);

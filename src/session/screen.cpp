@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace kelvarn::screen {
@@ -20,11 +22,10 @@ void tell(Frame& frame, std::string_view text) {
 }
 
 bool samePoints(const std::vector<TChartPoint>& a, const std::vector<TChartPoint>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const TChartPoint& p, const TChartPoint& q) {
-                          return p.X == q.X && p.Y == q.Y && p.Label == q.Label &&
-                                 p.Color == q.Color;
-                      });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const TChartPoint& p, const TChartPoint& q) {
+            return p.X == q.X && p.Y == q.Y && p.Label == q.Label && p.Color == q.Color;
+        });
 }
 
 } // namespace
@@ -35,8 +36,12 @@ std::string number(double value) {
         const auto r = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
         return std::string(text, r.ptr);
     }
-    const auto r = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, r.ptr);
+    // The shortest precision that reads back as the same value.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
 }
 
 std::string chartText(const TForm1& form) {

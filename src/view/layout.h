@@ -270,6 +270,19 @@ constexpr bool isPainted(Kind kind) {
     return kind == Kind::Label || kind == Kind::Picture;
 }
 
+// The painted rows come first, as the table's comment says: a view keeps them apart from the
+// windowed ones by their place in the table.
+constexpr std::size_t paintedRows() {
+    std::size_t n = 0;
+    while (n < controls.size() && isPainted(controls[n].kind))
+        ++n;
+    for (std::size_t i = n; i < controls.size(); ++i)
+        if (isPainted(controls[i].kind))
+            throw std::logic_error("a painted row after a windowed one");
+    return n;
+}
+static_assert(paintedRows() > 0);
+
 // Where a row lies, from the back (1): labels and pictures are painted on the window in the
 // table's order, and every control with a window of its own lies above all of them, in its order.
 constexpr std::size_t stackingLevel(std::size_t row) {

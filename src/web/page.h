@@ -10,7 +10,8 @@ namespace kelvarn::page {
 
 // The layout table, the window's title and the application's title, as JSON: once, at start.
 void layout(const std::string& json);
-// The state of every control the page draws, as JSON (web_view.cpp writes it).
+// What changed on the screen since the page last drew it, and the texts to tell, as JSON
+// (web_game.cpp writes it).
 void render(const std::string& json);
 // Waits until the page has an event queued, or `timeoutMs` milliseconds have passed (a negative
 // timeout: no limit). True when an event is queued.

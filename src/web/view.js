@@ -1,5 +1,5 @@
 // The page's half of the web view: it builds the game's controls from the layout table that the
-// game sends, draws the state that the game sends after every event, and queues the player's
+// game sends, draws what the game says changed after every event, and queues the player's
 // keys, clicks and typing for the game, which takes them one at a time (web_game.cpp).
 'use strict';
 
@@ -48,8 +48,7 @@
 
   function build(row) {
     let el;
-    const item = { row, el: null, shown: null, caption: null, px: null, gameText: null,
-      lines: 0, clears: null, chartKey: null, chart: null };
+    const item = { row, el: null, shown: null, chart: null, chartData: null, chartDrawn: null };
     switch (row.kind) {
       case 'label':
         el = document.createElement('div');
@@ -158,9 +157,12 @@
   }
   page.announce = announce;
 
+  // The game sends what changed since it last drew the window: each control named, with its
+  // place, whether it shows and whatever else of it is new; then the texts to tell.
   page.render = function (json) {
-    const state = JSON.parse(json);
-    state.controls.forEach((s, index) => draw(byName.get(rows[index].name), s));
+    const frame = JSON.parse(json);
+    for (const s of frame.changes) draw(byName.get(rows[s.i].name), s);
+    for (const text of frame.told) announce(text);
     if (!page.ready) {
       page.ready = true;
       document.body.dataset.ready = '1';
@@ -170,24 +172,15 @@
 
   function draw(item, s) {
     const { row, el } = item;
-    const wasShown = item.shown;
-    if (row.kind === 'label' && s.v && s.c !== '' && (!item.shown || s.c !== item.caption))
-      announce(s.c);
     if (item.shown !== s.v) {
       el.style.display = s.v ? '' : 'none';
       item.shown = s.v;
     }
-    if (item.left !== s.l || item.top !== s.t) {
-      item.left = s.l;
-      item.top = s.t;
-      el.style.left = s.l + 'px';
-      el.style.top = s.t + 'px';
-    }
+    el.style.left = s.l + 'px';
+    el.style.top = s.t + 'px';
     switch (row.kind) {
       case 'label':
-        if (s.c !== item.caption || s.px !== item.px) {
-          item.caption = s.c;
-          item.px = s.px;
+        if ('c' in s) {
           el.style.fontSize = s.px + 'px';
           el.textContent = s.c;
           // A label sizes itself to its caption on one line; empty, it keeps its own size.
@@ -198,71 +191,39 @@
         }
         break;
       case 'edit':
-        // A text the game sets is written to the box; what the player types stays.
-        if (s.x !== item.gameText) {
-          item.gameText = s.x;
-          if (el.value !== s.x) {
-            el.value = s.x;
-            // A text the game writes into a box is news; what the player typed is not.
-            if (s.v && item.drawn) announce(s.x);
-          }
-        }
-        item.drawn = true;
+        // A text the game sets is written to the box; what the player typed stays.
+        if ('x' in s && el.value !== s.x) el.value = s.x;
         break;
       case 'memo':
         el.style.height = s.h + 'px';
-        drawMemo(item, s);
-        // Its lines are read as they come, and those it holds when it shows.
-        if (item.spokenClears !== s.k || s.lines.length < item.spokenLines) {
-          item.spokenClears = s.k;
-          item.spokenLines = 0;
-        }
-        if (s.v) {
-          for (let i = item.spokenLines; i < s.lines.length; ++i) announce(s.lines[i]);
-          item.spokenLines = s.lines.length;
-        }
+        if (s.m) drawMemo(el, s);
         break;
-      case 'chart': {
-        // Drawn while it shows, whenever its data or the device pixel ratio changed since.
-        const key = JSON.stringify([s.title, s.points]);
-        item.chartData = s;
-        if (key !== item.described) {
+      case 'chart':
+        if (s.points) {
           // Named by its title, its bars read out in its description, as on the desktop.
-          item.described = key;
+          item.chartData = s;
+          item.chartDrawn = null;
           el.setAttribute('aria-label', s.title.join(' ') || row.accessibleName);
           el.setAttribute('aria-description', s.points.length ? s.points.map((p) =>
             `${p[0]}: ${p[1]}`).join(', ') : row.accessibleDescription);
         }
-        if (s.v && !wasShown && s.points.length)
-          announce(`${el.getAttribute('aria-label')}: ${el.getAttribute('aria-description')}`);
-        if (s.v && (key !== item.chartKey || item.chartDrawn !== pixelRatio())) {
-          item.chartKey = key;
-          drawChart(item);
-        }
+        // Drawn while it shows, whenever its data or the device pixel ratio changed since.
+        if (s.v && item.chartData && item.chartDrawn !== pixelRatio()) drawChart(item);
         break;
-      }
     }
   }
 
-  function drawMemo(item, s) {
-    const el = item.el;
-    if (item.clears === null || s.k !== item.clears || s.lines.length < item.lines) {
-      // Emptied (or at start): what it holds now, from the top.
-      const fresh = item.clears !== null;
-      item.clears = s.k;
-      item.lines = s.lines.length;
-      el.value = s.lines.join('\n');
-      if (fresh) el.scrollTop = el.scrollHeight;
-      return;
-    }
-    if (s.lines.length > item.lines) {
+  function drawMemo(el, s) {
+    if (s.m === 'append') {
       // Each line goes after what the memo holds, typing included; the view follows it.
-      const added = s.lines.slice(item.lines);
-      el.value = (el.value === '' && item.lines === 0 ? '' : el.value + '\n') + added.join('\n');
-      item.lines = s.lines.length;
+      el.value = (s.f === 0 && el.value === '' ? '' : el.value + '\n') + s.lines.join('\n');
       el.selectionStart = el.selectionEnd = el.value.length;
-      el.scrollTop = el.scrollHeight;
+    } else {
+      // What it holds now: at the start from the top, after it was emptied the newest in view.
+      el.value = s.lines.join('\n');
+      if (s.m === 'start') return;
     }
+    el.scrollTop = el.scrollHeight;
   }
 
   // Device pixels to one of the window's own: the screen's ratio times the window's scale.

@@ -1,6 +1,7 @@
 #include "web/web_game.h"
 
 #include "core/form/control_table.h"
+#include "session/screen.h"
 #include "session/state_json.h"
 #include "view/chart.h"
 #include "view/game_text.h"
@@ -124,41 +125,53 @@ std::string layoutJson(const std::string& applicationTitle) {
     return out;
 }
 
-// The state of every control that the page draws.
-std::string renderJson(const TForm1& form) {
-    std::string out = "{\"controls\":[";
+// What changed since the page last drew the window, and what it tells a screen reader: for each
+// control named, its place and whether it shows, and whatever else of it is new.
+std::string changesJson(const TForm1& form, const screen::Frame& frame) {
+    std::string out = "{\"changes\":[";
     bool first = true;
-    for (const layout::Control& row : layout::controls) {
+    for (const screen::Change& change : frame.changes) {
+        const layout::Control& row = *change.row;
         const TControl& core = row.core(form);
         if (!first) out += ',';
         first = false;
-        out += "{\"v\":";
+        out += "{\"i\":" + std::to_string(change.index);
+        out += ",\"v\":";
         out += core.Visible ? "true" : "false";
         out += ",\"l\":" + std::to_string(core.Left);
         out += ",\"t\":" + std::to_string(core.Top);
         switch (row.kind) {
-        case layout::Kind::Label: {
-            const auto& label = static_cast<const TLabel&>(core);
-            out += ",\"c\":" + displayJson(label.Caption);
-            out += ",\"px\":" + std::to_string(layout::labelPixels(label.FontSize));
+        case layout::Kind::Label:
+            if (change.captionChanged) {
+                const auto& label = static_cast<const TLabel&>(core);
+                out += ",\"c\":" + displayJson(label.Caption);
+                out += ",\"px\":" + std::to_string(layout::labelPixels(label.FontSize));
+            }
             break;
-        }
         case layout::Kind::Edit:
-            out += ",\"x\":" + displayJson(static_cast<const TEdit&>(core).Text);
+            if (change.textSet)
+                out += ",\"x\":" + displayJson(static_cast<const TEdit&>(core).Text);
             break;
         case layout::Kind::Memo: {
             const auto& memo = static_cast<const TMemo&>(core);
             out += ",\"h\":" + std::to_string(memo.Height);
-            out += ",\"k\":" + std::to_string(memo.ClearCount);
+            if (change.lines == screen::Lines::Same) break;
+            const bool append = change.lines == screen::Lines::Append;
+            out += ",\"m\":";
+            out += change.lines == screen::Lines::Start ? "\"start\""
+                   : append                             ? "\"append\""
+                                                        : "\"refill\"";
+            if (append) out += ",\"f\":" + std::to_string(change.from);
             out += ",\"lines\":[";
-            for (std::size_t i = 0; i < memo.Lines.size(); ++i) {
-                if (i > 0) out += ',';
+            for (std::size_t i = append ? change.from : 0; i < memo.Lines.size(); ++i) {
+                if (i > (append ? change.from : 0)) out += ',';
                 out += displayJson(memo.Lines[i]);
             }
             out += ']';
             break;
         }
         case layout::Kind::Chart: {
+            if (!change.chartChanged) break;
             out += ",\"title\":[";
             for (std::size_t i = 0; i < form.Chart1.Title.size(); ++i) {
                 if (i > 0) out += ',';
@@ -169,7 +182,7 @@ std::string renderJson(const TForm1& form) {
             for (std::size_t i = 0; i < form.Series1.Points.size(); ++i) {
                 const TChartPoint& p = form.Series1.Points[i];
                 if (i > 0) out += ',';
-                out += "[" + std::to_string(p.X) + "," + std::to_string(p.Y) + "]";
+                out += "[" + screen::number(p.X) + "," + screen::number(p.Y) + "]";
                 values.push_back(p.Y);
             }
             // The axes the desktop's chart takes for these values.
@@ -185,6 +198,11 @@ std::string renderJson(const TForm1& form) {
             break;
         }
         out += '}';
+    }
+    out += "],\"told\":[";
+    for (std::size_t i = 0; i < frame.told.size(); ++i) {
+        if (i > 0) out += ',';
+        out += jsonString(frame.told[i]);
     }
     out += "]}";
     return out;
@@ -270,12 +288,9 @@ void WebGame::sync() {
         const layout::Control* row = layout::find(focused);
         if (row && !keyboard::focusAfterChange(form_, row)) page::focus("");
     }
-    // Only a state that changed goes to the page.
-    std::string state = renderJson(form_);
-    if (state != rendered_) {
-        page::render(state);
-        rendered_ = std::move(state);
-    }
+    // Only what changed goes to the page.
+    const screen::Frame frame = session_.changes();
+    if (!frame.empty()) page::render(changesJson(form_, frame));
     session_.followTimers();
 }
 

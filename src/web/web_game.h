@@ -64,7 +64,6 @@ private:
     TForm1 form_;
     GameSession session_;
     SeededRandom random_{0x4b656c76u};
-    std::string rendered_; // the state the page shows
 };
 
 } // namespace kelvarn

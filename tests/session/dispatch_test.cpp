@@ -57,8 +57,10 @@ TEST_F(Dispatch, AClickAndTypingGoIntoTheGameAndAreWrittenDown) {
     form.btntake.Visible = true;
     EXPECT_TRUE(session.click(*layout::find("btntake")));
     EXPECT_FALSE(form.btntake.Visible) << "the button's handler ran";
+    session.changes();
     session.setText(*layout::find("Password"), "k3y\\x");
     EXPECT_EQ(form.Password.Text, "k3y\\x");
+    EXPECT_TRUE(session.changes().empty()) << "the box shows the typing already";
     EXPECT_EQ(view.recorded, (std::vector<std::string>{"click btntake", "set Password k3y\\x"}));
     // After a close request a click is still written down, but its handler no longer runs.
     form.btnshow.Visible = true;

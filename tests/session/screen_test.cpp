@@ -68,50 +68,79 @@ TEST_F(Screen, EachChangeIsNamedOnceAndToldByTheRules) {
         const char* what;
         std::function<void(TForm1&)> before; // drawn first
         std::function<void(TForm1&)> change;
-        std::string_view name;                   // the control the change names
+        std::string_view name; // the control the change names
         std::vector<std::string> told;
         std::function<bool(const screen::Change&)> check;
     } cases[] = {
-        {"a label shows", [](TForm1& f) { f.Label1.Caption = "Press Enter"; },
-         [](TForm1& f) { f.Label1.Visible = true; }, "Label1", {"Press Enter"},
+        {"a label shows",
+         [](TForm1& f) { f.Label1.Caption = "Press Enter"; },
+         [](TForm1& f) { f.Label1.Visible = true; },
+         "Label1",
+         {"Press Enter"},
          [](const screen::Change& c) { return c.shownOrHidden && c.appeared && c.visible; }},
         {"a label that shows gets a new caption",
          [](TForm1& f) {
              f.Label1.Caption = "one";
              f.Label1.Visible = true;
          },
-         [](TForm1& f) { f.Label1.Caption = "two"; }, "Label1", {"two"},
+         [](TForm1& f) { f.Label1.Caption = "two"; },
+         "Label1",
+         {"two"},
          [](const screen::Change& c) { return c.captionChanged && !c.shownOrHidden; }},
         {"a hidden label's new caption is not told",
          [](TForm1& f) { f.Label1.Caption = "one"; },
-         [](TForm1& f) { f.Label1.Caption = "two"; }, "Label1", {},
+         [](TForm1& f) { f.Label1.Caption = "two"; },
+         "Label1",
+         {},
          [](const screen::Change& c) { return c.captionChanged && !c.visible; }},
         {"a new font size sizes the label again, and is not news",
          [](TForm1& f) {
              f.Label1.Caption = "one";
              f.Label1.Visible = true;
          },
-         [](TForm1& f) { f.Label1.FontSize += 4; }, "Label1", {},
+         [](TForm1& f) { f.Label1.FontSize += 4; },
+         "Label1",
+         {},
          [](const screen::Change& c) { return c.captionChanged; }},
-        {"a blank caption is not told", [](TForm1& f) { f.Label1.Caption = "  "; },
-         [](TForm1& f) { f.Label1.Visible = true; }, "Label1", {},
+        {"a blank caption is not told",
+         [](TForm1& f) { f.Label1.Caption = "  "; },
+         [](TForm1& f) { f.Label1.Visible = true; },
+         "Label1",
+         {},
          [](const screen::Change& c) { return c.appeared; }},
-        {"a caption in Latin-1 is told in UTF-8", [](TForm1& f) { f.Label1.Caption = "caf\xe9"; },
-         [](TForm1& f) { f.Label1.Visible = true; }, "Label1", {"caf\xc3\xa9"},
+        {"a caption in Latin-1 is told in UTF-8",
+         [](TForm1& f) { f.Label1.Caption = "caf\xe9"; },
+         [](TForm1& f) { f.Label1.Visible = true; },
+         "Label1",
+         {"caf\xc3\xa9"},
          [](const screen::Change& c) { return c.appeared; }},
-        {"a control moves", [](TForm1&) {}, [](TForm1& f) { f.btnagain.Left += 3; }, "btnagain",
-         {}, [](const screen::Change& c) { return c.moved && !c.shownOrHidden; }},
-        {"a memo grows taller", [](TForm1&) {}, [](TForm1& f) { f.Memcode.Height += 10; },
-         "Memcode", {}, [](const screen::Change& c) { return c.moved; }},
+        {"a control moves",
+         [](TForm1&) {},
+         [](TForm1& f) { f.btnagain.Left += 3; },
+         "btnagain",
+         {},
+         [](const screen::Change& c) { return c.moved && !c.shownOrHidden; }},
+        {"a memo grows taller",
+         [](TForm1&) {},
+         [](TForm1& f) { f.Memcode.Height += 10; },
+         "Memcode",
+         {},
+         [](const screen::Change& c) { return c.moved; }},
         {"the game writes into a box that shows",
-         [](TForm1& f) { f.PWD.Visible = true; }, [](TForm1& f) { f.PWD.Text = "ABCDEF"; }, "PWD",
-         {"ABCDEF"}, [](const screen::Change& c) { return c.textSet; }},
-        {"a box appears with a text", [](TForm1&) {},
+         [](TForm1& f) { f.PWD.Visible = true; },
+         [](TForm1& f) { f.PWD.Text = "ABCDEF"; },
+         "PWD",
+         {"ABCDEF"},
+         [](const screen::Change& c) { return c.textSet; }},
+        {"a box appears with a text",
+         [](TForm1&) {},
          [](TForm1& f) {
              f.PWD.Visible = true;
              f.PWD.Text = "ABCDEF";
          },
-         "PWD", {}, [](const screen::Change& c) { return c.textSet && c.appeared; }},
+         "PWD",
+         {},
+         [](const screen::Change& c) { return c.textSet && c.appeared; }},
         {"a memo that shows gets lines",
          [](TForm1& f) {
              f.Memcode.Visible = true;
@@ -122,7 +151,8 @@ TEST_F(Screen, EachChangeIsNamedOnceAndToldByTheRules) {
              f.Memcode.Add(" ");
              f.Memcode.Add("c");
          },
-         "Memcode", {"b", "c"},
+         "Memcode",
+         {"b", "c"},
          [](const screen::Change& c) { return c.lines == screen::Lines::Append && c.from == 1; }},
         {"a memo is emptied and filled again",
          [](TForm1& f) {
@@ -136,7 +166,8 @@ TEST_F(Screen, EachChangeIsNamedOnceAndToldByTheRules) {
              f.Memcode.Add("b");
              f.Memcode.Add("x");
          },
-         "Memcode", {"a", "b", "x"},
+         "Memcode",
+         {"a", "b", "x"},
          [](const screen::Change& c) { return c.lines == screen::Lines::Refill; }},
         {"a memo fills while hidden, then shows",
          [](TForm1& f) { f.Memcode.Add("a"); },
@@ -144,7 +175,8 @@ TEST_F(Screen, EachChangeIsNamedOnceAndToldByTheRules) {
              f.Memcode.Add("b");
              f.Memcode.Visible = true;
          },
-         "Memcode", {"a", "b"},
+         "Memcode",
+         {"a", "b"},
          [](const screen::Change& c) {
              return c.appeared && c.lines == screen::Lines::Append && c.from == 1;
          }},
@@ -154,19 +186,24 @@ TEST_F(Screen, EachChangeIsNamedOnceAndToldByTheRules) {
              f.Series1.Add(8, "", clTeeColor);
              f.Series1.Add(25, "", clTeeColor);
          },
-         [](TForm1& f) { f.Chart1.Visible = true; }, "Chart1",
+         [](TForm1& f) { f.Chart1.Visible = true; },
+         "Chart1",
          {"Analysis of the codefield: 0: 8, 1: 25"},
          [](const screen::Change& c) { return c.appeared && !c.chartChanged; }},
         {"the chart with no title is told by its name",
          [](TForm1& f) { f.Series1.Add(2.5, "", clTeeColor); },
-         [](TForm1& f) { f.Chart1.Visible = true; }, "Chart1", {"Analysis chart: 0: 2.5"},
+         [](TForm1& f) { f.Chart1.Visible = true; },
+         "Chart1",
+         {"Analysis chart: 0: 2.5"},
          [](const screen::Change& c) { return c.appeared; }},
         {"a bar changes while the chart shows",
          [](TForm1& f) {
              f.Series1.Add(1, "", clTeeColor);
              f.Chart1.Visible = true;
          },
-         [](TForm1& f) { f.Series1.Points[0].Y = 2; }, "Chart1", {},
+         [](TForm1& f) { f.Series1.Points[0].Y = 2; },
+         "Chart1",
+         {},
          [](const screen::Change& c) { return c.chartChanged; }},
     };
     for (const Case& c : cases) {
@@ -218,8 +255,13 @@ TEST(ScreenNumber, ChartValuesAreWrittenInTheirShortestForm) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0, "0"},       {8, "8"},         {-3, "-3"},           {2.5, "2.5"},
-                 {0.1, "0.1"},   {1e20, "1e+20"},  {123456789, "123456789"}};
+    } cases[] = {{0, "0"},
+                 {8, "8"},
+                 {-3, "-3"},
+                 {2.5, "2.5"},
+                 {0.1, "0.1"},
+                 {1e20, "1e+20"},
+                 {123456789, "123456789"}};
     for (const auto& c : cases)
         EXPECT_EQ(screen::number(c.value), c.text) << c.value;
 }
