@@ -48,7 +48,8 @@ void placeBeside(QDialog& box, const QWidget& window, const std::vector<QRect>& 
 } // namespace
 
 QtPlatform::QtPlatform(std::string applicationTitle)
-    : title_(std::move(applicationTitle)), heldInput_(std::make_unique<HeldInput>()) {}
+    : GamePlatform(*this, std::mt19937::default_seed), title_(std::move(applicationTitle)),
+      heldInput_(std::make_unique<HeldInput>()) {}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -56,8 +57,7 @@ bool QtPlatform::closing() const {
     return screen_ && screen_->closeRequested();
 }
 
-void QtPlatform::Sleep(int ms) {
-    lastAsked_.clear();
+void QtPlatform::pause(int ms) {
     // Once the player has asked to close the window, the running handler hurries to its end.
     if (closing()) return;
     // Everything the handler changed so far is on screen before the pause. The pause counts
@@ -99,8 +99,7 @@ void QtPlatform::Sleep(int ms) {
     heldInput_->release();
 }
 
-void QtPlatform::ShowMessage(const std::string& text) {
-    lastAsked_.clear();
+void QtPlatform::message(const std::string& text) {
     // Once the player has asked to close the window, a box is closed as soon as it opens.
     if (closing()) return;
     if (screen_) {
@@ -122,9 +121,9 @@ void QtPlatform::ShowMessage(const std::string& text) {
     if (screen_) screen_->boxClosed();
 }
 
-std::string QtPlatform::InputBox(const std::string& caption, const std::string& prompt,
-                                 const std::string& deflt) {
-    if (closing()) return deflt;
+std::optional<std::string> QtPlatform::input(const std::string& caption, const std::string& prompt,
+                                             const std::string& deflt, bool again) {
+    if (closing()) return std::nullopt;
     if (screen_) screen_->sync();
     bool ok = false;
     QString typed;
@@ -136,24 +135,14 @@ std::string QtPlatform::InputBox(const std::string& caption, const std::string& 
         dialog.setTextValue(toDisplay(deflt));
         // A box that opens again straight after it was answered says why, to a player who
         // cannot see that it is the same box again.
-        const std::string asked = caption + '\n' + prompt;
-        if (asked == lastAsked_ && screen_) screen_->tell(std::string(layout::boxAgainText));
-        lastAsked_ = asked;
+        if (again && screen_) screen_->tell(std::string(layout::boxAgainText));
         if (screen_) placeBeside(dialog, *screen_->boxParent(), screen_->readingOnScreen());
         ok = dialog.exec() == QDialog::Accepted;
         typed = dialog.textValue();
     }
     if (screen_) screen_->boxClosed();
-    if (!ok) return deflt;
+    if (!ok) return std::nullopt;
     return fromDisplay(typed);
-}
-
-void QtPlatform::Randomize() {
-    random_.randomize();
-}
-
-int QtPlatform::Random(int n) {
-    return random_.next(n);
 }
 
 } // namespace kelvarn

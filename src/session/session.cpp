@@ -44,6 +44,11 @@ std::string scriptCharacter(char c) {
 
 } // namespace
 
+void GameSession::record(const std::string& line) {
+    backend_.record(line, running_ == 0 ? SessionBackend::Recorded::Event
+                                        : SessionBackend::Recorded::Nested);
+}
+
 GameSession::GameSession(TForm1& form, SessionBackend& backend)
     : form_(form), backend_(backend), timers_(gameTimers(form)), screen_(form) {}
 
@@ -64,7 +69,7 @@ bool GameSession::dispatch(const std::function<void()>& handler) {
 
 bool GameSession::click(const layout::Control& button) {
     const auto onClick = std::get<OnClick>(button.entry().event).handler;
-    backend_.record("click " + std::string(button.name));
+    record("click " + std::string(button.name));
     return dispatch([this, onClick] { (form_.*onClick)(); });
 }
 
@@ -72,7 +77,7 @@ void GameSession::setText(const layout::Control& box, std::string text) {
     auto& edit = static_cast<TEdit&>(box.core(form_));
     edit.Text = std::move(text);
     screen_.typed(box, edit.Text);
-    backend_.record("set " + std::string(box.name) + " " + edit.Text);
+    record("set " + std::string(box.name) + " " + edit.Text);
 }
 
 bool GameSession::requestClose() {
@@ -86,11 +91,11 @@ GameSession::KeyOutcome GameSession::pressKey(keyboard::Focus focus, const keybo
     switch (outcome.action) {
     case keyboard::Action::WindowHandlers: {
         const std::uint16_t code = press.code;
-        backend_.record("down " + std::to_string(code));
+        record("down " + std::to_string(code));
         dispatch([this, code] { form_.FormKeyDown(code); });
         if (!press.typesCharacter) break;
         char typed = character;
-        backend_.record("char " + scriptCharacter(typed));
+        record("char " + scriptCharacter(typed));
         dispatch([this, &typed] { form_.FormKeyPress(typed); });
         break;
     }
@@ -98,7 +103,7 @@ GameSession::KeyOutcome GameSession::pressKey(keyboard::Focus focus, const keybo
         // The handler may change the character it gets; the box takes the key as it was.
         char typed = character;
         const auto onKeyPress = std::get<OnKeyPress>(focus->entry().event).handler;
-        backend_.record("type " + std::string(focus->name) + " " + scriptTyped(typed));
+        record("type " + std::string(focus->name) + " " + scriptTyped(typed));
         dispatch([this, onKeyPress, &typed] { (form_.*onKeyPress)(typed); });
         break;
     }
@@ -163,7 +168,7 @@ bool GameSession::tick(GameTimer& timer) {
         backend_.sync();
         return false;
     }
-    backend_.record("tick " + std::string(timer.name));
+    record("tick " + std::string(timer.name));
     // A tick that comes late (after a pause) comes once; the next keeps the interval from this
     // one's start.
     timer.enabled = true;

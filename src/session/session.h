@@ -14,6 +14,7 @@
 #include "view/keyboard.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,18 @@ public:
     virtual void showError(const std::string& text) = 0;
     // The close the player asked for takes effect: no handler runs any more.
     virtual void closeWindow() = 0;
-    // An event the game is about to run, as a line of a scenario script ("down 38", "char a",
-    // "type Password x", "tick Timer2"): a view that records the game writes it down.
-    virtual void record(const std::string& line) { (void)line; }
+    // A line of a scenario script for a view that records the game: an event the game is about
+    // to run ("down 38", "char a", "type Password x", "tick Timer2"), at the top or inside a
+    // running handler's box, or an answer the running handler got ("answer x", "cancel",
+    // "random 3"), which a script gives before the event that asks for it.
+    enum class Recorded : std::uint8_t { Event, Nested, Answer };
+    virtual void record(const std::string& line, Recorded kind) {
+        (void)line;
+        (void)kind;
+    }
+    // A line of the game's transcript: what it asked of its platform ("sleep 20",
+    // "input Door|Code| -> 12", "random 10 -> 3"), as the scenario runner writes it.
+    virtual void note(const std::string& line) { (void)line; }
 
 protected:
     SessionBackend() = default;
@@ -128,6 +138,9 @@ public:
     bool tick(GameTimer& timer);
 
 private:
+    // An event written down for a recording, at the top or inside a running handler.
+    void record(const std::string& line);
+
     TForm1& form_;
     SessionBackend& backend_;
     std::vector<GameTimer> timers_;

@@ -260,11 +260,14 @@ char typedCharacter(const std::string& key, bool control) {
 } // namespace
 
 WebGame::WebGame(std::string applicationTitle)
-    : title_(std::move(applicationTitle)), form_(*this), session_(form_, *this) {}
+    : title_(std::move(applicationTitle)), form_(platform_), session_(form_, *this) {
+    platform_.recordTo(this);
+}
 
-void WebGame::script(const std::string& line) const {
-    page::script(line,
-                 session_.running() == 0 ? page::ScriptLine::Event : page::ScriptLine::Nested);
+void WebGame::record(const std::string& line, Recorded kind) {
+    page::script(line, kind == Recorded::Event    ? page::ScriptLine::Event
+                       : kind == Recorded::Nested ? page::ScriptLine::Nested
+                                                  : page::ScriptLine::Answer);
 }
 
 void WebGame::run() {
@@ -419,12 +422,10 @@ void WebGame::placeInputBox() {
     page::moveBox(at.x, at.y);
 }
 
-void WebGame::Sleep(int ms) {
+void WebGame::pause(int ms) {
     // The pause counts from its call: drawing what the handler changed is part of it, so that
     // a tick that pauses does not last its pause and its drawing one after the other.
     const double end = page::now() + ms;
-    lastAsked_.clear();
-    page::note("sleep " + std::to_string(ms));
     // Everything the handler changed so far is on screen before the pause.
     sync();
     if (ms <= 0) return;
@@ -433,39 +434,21 @@ void WebGame::Sleep(int ms) {
     session_.pauseEnds();
 }
 
-void WebGame::ShowMessage(const std::string& text) {
-    lastAsked_.clear();
-    page::note("message " + text);
+void WebGame::message(const std::string& text) {
     sync();
     runBox("message", title_, text, "", nullptr);
 }
 
-std::string WebGame::InputBox(const std::string& caption, const std::string& prompt,
-                              const std::string& deflt) {
+std::optional<std::string> WebGame::input(const std::string& caption, const std::string& prompt,
+                                          const std::string& deflt, bool again) {
     sync();
     std::string typed;
     // A box that opens again straight after it was answered says why, to a player who cannot
     // see that it is the same box again.
-    const std::string asked = caption + '\n' + prompt;
-    const bool again = asked == lastAsked_;
-    lastAsked_ = asked;
-    const bool ok = runBox("input", caption, prompt, deflt, &typed,
-                           again ? std::string(layout::boxAgainText) : std::string());
-    page::note("input " + caption + "|" + prompt + "|" + deflt + " -> " + (ok ? typed : "cancel"));
-    page::script(ok ? "answer " + typed : std::string("cancel"), page::ScriptLine::Answer);
-    return ok ? typed : deflt;
-}
-
-void WebGame::Randomize() {
-    page::note("randomize");
-    random_.randomize();
-}
-
-int WebGame::Random(int n) {
-    const int value = random_.next(n);
-    page::note("random " + std::to_string(n) + " -> " + std::to_string(value));
-    page::script("random " + std::to_string(value), page::ScriptLine::Answer);
-    return value;
+    if (!runBox("input", caption, prompt, deflt, &typed,
+                again ? std::string(layout::boxAgainText) : std::string()))
+        return std::nullopt;
+    return typed;
 }
 
 } // namespace kelvarn

@@ -1,5 +1,5 @@
-// The game in a web page: the platform of the game (pauses through Asyncify, the modal boxes as
-// dialogs in the page, Randomize and Random as on the desktop) and the view that draws the
+// The game in a web page: the pauses and boxes of the game's platform (pauses through Asyncify,
+// the modal boxes as dialogs in the page) and the view that draws the
 // control set in the page from the layout table and feeds the player's keys, clicks and typing
 // back, with the three timers at their intervals.
 //
@@ -10,16 +10,17 @@
 #pragma once
 
 #include "core/form/form.h"
-#include "core/form/platform.h"
-#include "session/random.h"
+#include "session/game_platform.h"
 #include "session/session.h"
+#include "web/page.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kelvarn {
 
-class WebGame : public Platform, private SessionBackend {
+class WebGame : private GamePlatform::View, private SessionBackend {
 public:
     explicit WebGame(std::string applicationTitle);
     WebGame(const WebGame&) = delete;
@@ -28,14 +29,12 @@ public:
     // Sends the layout to the page and runs the game until the page goes.
     void run();
 
-    void Sleep(int ms) override;
-    void ShowMessage(const std::string& text) override;
-    std::string InputBox(const std::string& caption, const std::string& prompt,
-                         const std::string& deflt) override;
-    void Randomize() override;
-    int Random(int n) override;
-
 private:
+    // The platform's pause and boxes.
+    void pause(int ms) override;
+    void message(const std::string& text) override;
+    std::optional<std::string> input(const std::string& caption, const std::string& prompt,
+                                     const std::string& deflt, bool again) override;
     // Applies the control set to the page.
     void sync() override;
     double now() override;
@@ -43,8 +42,10 @@ private:
     void showError(const std::string& text) override;
     // The page closes with its tab: no close of its own.
     void closeWindow() override {}
-    // Each event goes into the page's script of the game.
-    void record(const std::string& line) override { script(line); }
+    // Each event and answer goes into the page's script of the game, each call of the platform
+    // into its transcript.
+    void record(const std::string& line, Recorded kind) override;
+    void note(const std::string& line) override { page::note(line); }
     void handleEvent(const std::string& event);
     void handleKey(const std::vector<std::string>& fields);
     void click(const std::string& name);
@@ -54,16 +55,11 @@ private:
     void placeInputBox();
     // Runs the tick of every timer that is due.
     void tickDue() { session_.tickDue(); }
-    // Writes an event the game runs into the page's script of the game.
-    void script(const std::string& line) const;
 
     std::string title_;
-    // The caption and prompt of the input box answered last, until a pause or a message box
-    // comes between: the same box opening again asks once more.
-    std::string lastAsked_;
+    GamePlatform platform_{*this, 0x4b656c76u};
     TForm1 form_;
     GameSession session_;
-    SeededRandom random_{0x4b656c76u};
 };
 
 } // namespace kelvarn

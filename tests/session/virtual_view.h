@@ -31,7 +31,7 @@ public:
         if (onError) onError(text);
     }
     void closeWindow() override { ++closes; }
-    void record(const std::string& line) override { recorded.push_back(line); }
+    void record(const std::string& line, Recorded) override { recorded.push_back(line); }
 };
 
 } // namespace kelvarn::test
