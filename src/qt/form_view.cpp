@@ -274,21 +274,18 @@ void FormView::sync() {
         focused && !keyboard::focusAfterChange(form_, focused))
         setFocus(Qt::OtherFocusReason);
     const screen::Frame frame = session_.changes();
-    std::vector<const layout::Control*> appeared;
-    bool toActOn = false; // a box or a button among them
     for (const screen::Change& change : frame.changes) {
-        if (change.index < layout::paintedRows()) {
+        if (change.index < layout::paintedRows())
             syncPainted(painted_[change.index], change);
-            continue;
-        }
-        syncWindowed(windowed_[change.index - layout::paintedRows()], change);
-        if (!change.appeared || !keyboard::takesFocus(change.row->kind)) continue;
-        appeared.push_back(change.row);
-        toActOn |= change.row->kind != layout::Kind::Memo;
+        else
+            syncWindowed(windowed_[change.index - layout::paintedRows()], change);
     }
     for (const std::string& text : frame.told)
         emit textShown(QString::fromStdString(text));
-    if (toActOn) tellTabHint(appeared);
+    // A box or button that appears while the window itself has the focus is told of.
+    if (!focusedControl()) {
+        if (const std::string hint = screen::tabHint(form_, frame); !hint.empty()) tell(hint);
+    }
     session_.followTimers();
     armTimers();
     showFocus();
@@ -478,13 +475,6 @@ void FormView::boxClosed() {
     // the focus it had before the box.
     if (isVisible() && !QApplication::activeModalWidget() && !QApplication::activeWindow())
         activateWindow();
-}
-
-void FormView::tellTabHint(const std::vector<const layout::Control*>& appeared) {
-    if (focusedControl()) return;
-    const layout::Control* next = keyboard::nextFocus(form_, nullptr, false);
-    if (std::find(appeared.begin(), appeared.end(), next) == appeared.end()) return;
-    tell(std::string(layout::tabHintText) + std::string(next->accessibleName));
 }
 
 void FormView::tell(const std::string& text) {

@@ -192,9 +192,6 @@ private:
     bool giveFocus(const layout::Control* to, bool backwards);
     // Puts the focus ring where the focus is now.
     void showFocus();
-    // After a sync that showed a box or a button while the window itself has the focus: tells a
-    // screen reader the control that Tab goes to, when it is among those shown.
-    void tellTabHint(const std::vector<const layout::Control*>& appeared);
 
     TForm1& form_;
     std::string title_;

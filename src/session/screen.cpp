@@ -1,6 +1,7 @@
 #include "session/screen.h"
 
 #include "view/game_text.h"
+#include "view/keyboard.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,6 +58,19 @@ std::string chartText(const TForm1& form) {
         bars += number(p.X) + ": " + number(p.Y);
     }
     return title + ": " + bars;
+}
+
+std::string tabHint(const TForm1& form, const Frame& frame) {
+    bool toActOn = false; // a box or a button appeared
+    for (const Change& c : frame.changes)
+        toActOn |=
+            c.appeared && keyboard::takesFocus(c.row->kind) && c.row->kind != layout::Kind::Memo;
+    if (!toActOn) return {};
+    const layout::Control* next = keyboard::nextFocus(form, nullptr, false);
+    for (const Change& c : frame.changes)
+        if (c.appeared && c.row == next && keyboard::takesFocus(c.row->kind))
+            return std::string(layout::tabHintText) + std::string(next->accessibleName);
+    return {};
 }
 
 Tracker::Tracker(const TForm1& form) : form_(form), seen_(layout::controls.size()) {}

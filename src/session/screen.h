@@ -81,6 +81,12 @@ private:
     std::vector<Seen> seen_;
 };
 
+// What a screen reader is told when a box or a button appeared while the window itself has the
+// focus and Tab goes to one that appeared: the game gives it no focus, and a player who does
+// not see it would not know it is there ("Press Tab for Codename"). Empty when there is nothing
+// to tell.
+std::string tabHint(const TForm1& form, const Frame& frame);
+
 // A chart value as it is read out and drawn: whole numbers without a point, others in the
 // fewest digits that give the value back.
 std::string number(double value);

@@ -286,13 +286,21 @@ void WebGame::run() {
 
 void WebGame::sync() {
     // The window takes the focus back from a control that the game hides.
-    const std::string focused = page::focused();
+    std::string focused = page::focused();
     if (!focused.empty()) {
         const layout::Control* row = layout::find(focused);
-        if (row && !keyboard::focusAfterChange(form_, row)) page::focus("");
+        if (row && !keyboard::focusAfterChange(form_, row)) {
+            page::focus("");
+            focused.clear();
+        }
     }
     // Only what changed goes to the page.
-    const screen::Frame frame = session_.changes();
+    screen::Frame frame = session_.changes();
+    // A box or button that appears while the window itself has the focus is told of.
+    if (focused.empty()) {
+        if (std::string hint = screen::tabHint(form_, frame); !hint.empty())
+            frame.told.push_back(std::move(hint));
+    }
     if (!frame.empty()) page::render(changesJson(form_, frame));
     session_.followTimers();
 }

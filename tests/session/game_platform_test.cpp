@@ -71,11 +71,10 @@ TEST(GamePlatform, AnswersAndRandomNumbersAreWrittenDownAndTranscribed) {
     const int value = platform.Random(10);
     platform.Sleep(5);
     using Recorded = SessionBackend::Recorded;
-    EXPECT_EQ(recorder.lines,
-              (std::vector<std::pair<std::string, Recorded>>{
-                  {"answer k3y", Recorded::Answer},
-                  {"cancel", Recorded::Answer},
-                  {"random " + std::to_string(value), Recorded::Answer}}));
+    EXPECT_EQ(recorder.lines, (std::vector<std::pair<std::string, Recorded>>{
+                                  {"answer k3y", Recorded::Answer},
+                                  {"cancel", Recorded::Answer},
+                                  {"random " + std::to_string(value), Recorded::Answer}}));
     EXPECT_EQ(recorder.notes,
               (std::vector<std::string>{"input Door|Code|0 -> k3y", "input Door|Code|0 -> cancel",
                                         "randomize", "random 10 -> " + std::to_string(value),

@@ -251,6 +251,37 @@ TEST_F(Screen, ThePlayersTypingIsNotAChange) {
     EXPECT_EQ(tracker.next().told, std::vector<std::string>{"denied"});
 }
 
+// A box or button that appears is told of when Tab goes to it from the window, and only then.
+TEST_F(Screen, ABoxOrButtonThatAppearsIsToldOfWhenTabGoesToIt) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> before, change;
+        std::string hint;
+    } cases[] = {
+        {"the codename box appears", [](TForm1&) {},
+         [](TForm1& f) { f.edtentername.Visible = true; }, "Press Tab for Codename"},
+        {"two buttons appear: the first in the tab order is named", [](TForm1&) {},
+         [](TForm1& f) {
+             f.btnAss.Visible = true;
+             f.btnshow.Visible = true;
+         },
+         "Press Tab for Show Message"},
+        {"a memo alone is no box", [](TForm1&) {}, [](TForm1& f) { f.Cubexpl.Visible = true; }, ""},
+        {"Tab goes to a box that was there before",
+         [](TForm1& f) { f.edtentername.Visible = true; },
+         [](TForm1& f) { f.btnagain.Visible = true; }, ""},
+        {"nothing appears", [](TForm1&) {}, [](TForm1& f) { f.Label1.Visible = true; }, ""},
+    };
+    for (const Case& c : cases) {
+        for (const layout::Control& row : layout::controls)
+            row.core(form).Visible = false;
+        c.before(form);
+        tracker.next();
+        c.change(form);
+        EXPECT_EQ(screen::tabHint(form, tracker.next()), c.hint) << c.what;
+    }
+}
+
 TEST(ScreenNumber, ChartValuesAreWrittenInTheirShortestForm) {
     const struct {
         double value;

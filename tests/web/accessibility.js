@@ -92,6 +92,12 @@ runInPage(playwright, site, {}, async (opened, url) => {
     at = next + 1;
   }
   console.log(`ok   the live region read every text as it appeared, in order (${spoken.length} in all)`);
+  // The codename box appears with no focus, while the window has it: the player is told where
+  // Tab goes, as on the desktop.
+  const prompt = spoken.indexOf('Enter Your Codename');
+  if (prompt < 0 || spoken[prompt + 1] !== 'Press Tab for Codename')
+    throw new Error(`after the codename prompt the live region read ${JSON.stringify(spoken.slice(prompt, prompt + 3))}`);
+  console.log('ok   the codename box that appeared was told of: "Press Tab for Codename"');
   // Door 1's box opened again after each of the first two of its three wrong codes, and says so
   // each time; the first opening of a box does not.
   const wrong = spoken.filter((s) => s === 'Wrong code. Try again.').length;
