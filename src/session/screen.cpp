@@ -4,10 +4,7 @@
 #include "view/keyboard.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace kelvarn::screen {
@@ -32,16 +29,10 @@ bool samePoints(const std::vector<TChartPoint>& a, const std::vector<TChartPoint
 } // namespace
 
 std::string number(double value) {
+    // Fifteen significant digits at most, every one a double holds, with no trailing zeros:
+    // "8", "2.5", "1e+20".
     char text[32];
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-        const auto r = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
-        return std::string(text, r.ptr);
-    }
-    // The shortest precision that reads back as the same value.
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
+    std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
 

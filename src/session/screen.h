@@ -87,8 +87,8 @@ private:
 // to tell.
 std::string tabHint(const TForm1& form, const Frame& frame);
 
-// A chart value as it is read out and drawn: whole numbers without a point, others in the
-// fewest digits that give the value back.
+// A chart value as it is read out and drawn: whole numbers without a point, others without
+// trailing zeros, to fifteen significant digits.
 std::string number(double value);
 
 // What is told of the chart when it shows: its title (its name when it has none), then each

@@ -419,18 +419,18 @@
   // Whether the game has run everything queued and waits for the player.
   page.isIdle = () => idle && queue.length === 0 && boxes.length === 0;
 
-  // A pause lasts its time and no less. The browser's timer may wake a fraction of a millisecond
-  // early; asked again then, it would wait at least 4 ms (timers set from timers are clamped), so
-  // such a remainder is waited out at once.
+  // A pause lasts its time and no less, and hardly more: a timer goes by whole milliseconds and
+  // wakes late as often as not, so it is set to wake a little before the end, and the pause's
+  // last moment is waited out at once (no longer than a millisecond or two), as on the desktop.
   page.sleepUntil = function (end) {
     return new Promise((resolve) => {
       const check = () => {
         const left = end - performance.now();
-        if (left > 0.5) {
-          setTimeout(check, Math.ceil(left));
+        if (left > 2) {
+          setTimeout(check, Math.floor(left - 1.5));
           return;
         }
-        while (performance.now() < end) { /* the pause's last fraction of a millisecond */ }
+        while (performance.now() < end) { /* the pause's last moment */ }
         resolve();
       };
       check();

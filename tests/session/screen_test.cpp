@@ -282,7 +282,7 @@ TEST_F(Screen, ABoxOrButtonThatAppearsIsToldOfWhenTabGoesToIt) {
     }
 }
 
-TEST(ScreenNumber, ChartValuesAreWrittenInTheirShortestForm) {
+TEST(ScreenNumber, ChartValuesAreWrittenWithoutTrailingZeros) {
     const struct {
         double value;
         const char* text;
@@ -292,7 +292,8 @@ TEST(ScreenNumber, ChartValuesAreWrittenInTheirShortestForm) {
                  {2.5, "2.5"},
                  {0.1, "0.1"},
                  {1e20, "1e+20"},
-                 {123456789, "123456789"}};
+                 {123456789, "123456789"},
+                 {0.1 + 0.2, "0.3"}};
     for (const auto& c : cases)
         EXPECT_EQ(screen::number(c.value), c.text) << c.value;
 }
