@@ -283,9 +283,8 @@ void FormView::sync() {
     for (const std::string& text : frame.told)
         emit textShown(QString::fromStdString(text));
     // A box or button that appears while the window itself has the focus is told of.
-    if (!focusedControl()) {
-        if (const std::string hint = screen::tabHint(form_, frame); !hint.empty()) tell(hint);
-    }
+    if (const std::string hint = screen::tabHint(form_, frame); !hint.empty() && !focusedControl())
+        tell(hint);
     session_.followTimers();
     armTimers();
     showFocus();

@@ -4,19 +4,15 @@
 
 namespace kelvarn {
 
-void GamePlatform::note(const std::string& line) {
-    if (recorder_) recorder_->note(line);
-}
-
 void GamePlatform::Sleep(int ms) {
     lastAsked_.clear();
-    note("sleep " + std::to_string(ms));
+    if (recorder_) recorder_->note("sleep " + std::to_string(ms));
     view_.pause(ms);
 }
 
 void GamePlatform::ShowMessage(const std::string& text) {
     lastAsked_.clear();
-    note("message " + text);
+    if (recorder_) recorder_->note("message " + text);
     view_.message(text);
 }
 
@@ -26,23 +22,26 @@ std::string GamePlatform::InputBox(const std::string& caption, const std::string
     const bool again = asked == lastAsked_;
     lastAsked_ = asked;
     const std::optional<std::string> typed = view_.input(caption, prompt, deflt, again);
-    note("input " + caption + "|" + prompt + "|" + deflt + " -> " + (typed ? *typed : "cancel"));
-    if (recorder_)
+    if (recorder_) {
+        recorder_->note("input " + caption + "|" + prompt + "|" + deflt + " -> " +
+                        (typed ? *typed : "cancel"));
         recorder_->record(typed ? "answer " + *typed : std::string("cancel"),
                           SessionBackend::Recorded::Answer);
+    }
     return typed ? *typed : deflt;
 }
 
 void GamePlatform::Randomize() {
-    note("randomize");
+    if (recorder_) recorder_->note("randomize");
     random_.randomize();
 }
 
 int GamePlatform::Random(int n) {
     const int value = random_.next(n);
-    note("random " + std::to_string(n) + " -> " + std::to_string(value));
-    if (recorder_)
+    if (recorder_) {
+        recorder_->note("random " + std::to_string(n) + " -> " + std::to_string(value));
         recorder_->record("random " + std::to_string(value), SessionBackend::Recorded::Answer);
+    }
     return value;
 }
 

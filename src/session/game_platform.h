@@ -55,8 +55,6 @@ public:
     std::uint32_t seed() const { return random_.seed(); }
 
 private:
-    void note(const std::string& line);
-
     View& view_;
     SessionBackend* recorder_ = nullptr;
     // The caption and prompt of the input box answered last, until a pause or a message box

@@ -64,12 +64,16 @@ std::string tabHint(const TForm1& form, const Frame& frame) {
     return {};
 }
 
-Tracker::Tracker(const TForm1& form) : form_(form), seen_(layout::controls.size()) {}
+Tracker::Tracker(const TForm1& form) : form_(form), seen_(layout::controls.size()) {
+    cores_.reserve(layout::controls.size());
+    for (const layout::Control& row : layout::controls)
+        cores_.push_back(&row.core(form));
+}
 
 Frame Tracker::next() {
     Frame frame;
     for (std::size_t i = 0; i < layout::controls.size(); ++i)
-        see(layout::controls[i], i, seen_[i], frame);
+        see(layout::controls[i], *cores_[i], i, seen_[i], frame);
     return frame;
 }
 
@@ -78,8 +82,8 @@ void Tracker::typed(const layout::Control& box, const std::string& text) {
         if (&layout::controls[i] == &box && seen_[i].drawn) seen_[i].text = text;
 }
 
-void Tracker::see(const layout::Control& row, std::size_t index, Seen& seen, Frame& frame) {
-    const TControl& core = row.core(form_);
+void Tracker::see(const layout::Control& row, const TControl& core, std::size_t index, Seen& seen,
+                  Frame& frame) {
     Change change;
     change.row = &row;
     change.index = index;

@@ -75,9 +75,11 @@ private:
         std::vector<TChartPoint> points;
     };
 
-    void see(const layout::Control& row, std::size_t index, Seen& seen, Frame& frame);
+    void see(const layout::Control& row, const TControl& core, std::size_t index, Seen& seen,
+             Frame& frame);
 
     const TForm1& form_;
+    std::vector<const TControl*> cores_; // each row's control, looked up once
     std::vector<Seen> seen_;
 };
 
