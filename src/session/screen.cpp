@@ -106,7 +106,7 @@ void Tracker::see(const layout::Control& row, const TControl& core, std::size_t 
         const auto& label = static_cast<const TLabel&>(core);
         const bool newCaption = first || label.Caption != seen.caption;
         change.captionChanged = newCaption || label.FontSize != seen.fontSize;
-        seen.caption = label.Caption;
+        if (newCaption) seen.caption = label.Caption;
         seen.fontSize = label.FontSize;
         if (core.Visible && (newCaption || change.appeared)) tell(frame, label.Caption);
         break;
