@@ -92,15 +92,22 @@ async function phone(context, page) {
 }
 
 // Opens URL in a new page of the context and gives the time from navigation start to the first
-// frame after the game drew its title.
+// frame after the title shows (drawn, in its fonts: the page draws it before the game's program
+// has started, from what the build wrote into it), and to the game's start (its first frame
+// drawn: from then on it runs what the player does; a key before then waits for it).
 async function loadToTitle(context, url, prepare) {
   const fresh = await context.newPage();
   if (prepare) await prepare(fresh);
   await fresh.addInitScript(() => {
     window.kelvarnBench = {};
     const wait = () => {
-      if (window.kelvarnPage && kelvarnPage.ready) {
+      const page = window.kelvarnPage;
+      if (page && page.shown && !kelvarnBench.shownSeen) {
+        kelvarnBench.shownSeen = true;
         requestAnimationFrame(() => { kelvarnBench.titleShown = performance.now(); });
+      }
+      if (page && page.ready) {
+        kelvarnBench.started = performance.now();
         return;
       }
       setTimeout(wait, 1);
@@ -108,10 +115,48 @@ async function loadToTitle(context, url, prepare) {
     wait();
   });
   await fresh.goto(url);
-  await fresh.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown, null,
-    { timeout: 60000 });
-  const time = await fresh.evaluate(() => kelvarnBench.titleShown);
-  return { page: fresh, time };
+  await fresh.waitForFunction(() => window.kelvarnBench && kelvarnBench.titleShown && kelvarnBench.started,
+    null, { timeout: 60000 });
+  const { time, started } = await fresh.evaluate(() => ({ time: kelvarnBench.titleShown,
+    started: kelvarnBench.started }));
+  return { page: fresh, time, started };
+}
+
+// The floor of a second visit: a page of one line of text and no script, served by a service
+// worker of a dozen lines from its cache, on the same profile; gives its first paint of text.
+const floorPage = '<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head>' +
+  '<body style="background:#000;color:#080">Kelvarn<script>navigator.serviceWorker.register(' +
+  '"sw.js")</script></body></html>';
+const floorWorker = `self.addEventListener('install', (e) => e.waitUntil(caches.open('floor')
+  .then((c) => c.add('./')).then(() => self.skipWaiting())));
+self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request)
+  .then((r) => r || fetch(e.request))));`;
+async function floorLoads(context) {
+  const root = fs.mkdtempSync(path.join(require('os').tmpdir(), 'kelvarn-floor-'));
+  fs.writeFileSync(path.join(root, 'index.html'), floorPage);
+  fs.writeFileSync(path.join(root, 'sw.js'), floorWorker);
+  const times = [];
+  try {
+    for (let i = 0; i < loads; ++i) {
+      const { server, url } = await serveLikeAServer(root);
+      const first = await context.newPage();
+      await first.goto(url);
+      await controlled(first);
+      await first.close();
+      const page = await context.newPage();
+      await phone(context, page);
+      await page.goto(url);
+      await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length,
+        null, { timeout: 60000 });
+      times.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
+      await page.close();
+      server.close();
+    }
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+  return times;
 }
 
 // From the title through the briefing and the flight to the outdoor map; gives the flight's
@@ -262,29 +307,37 @@ async function touchSteps(context, url) {
     // The same on a phone-class profile: a first visit (a new origin each time, served as a
     // server with gzip would), then a second one in a new tab once the service worker keeps the
     // page.
-    const first = [], second = [];
+    const first = [], second = [], firstStart = [], secondStart = [];
     for (let i = 0; i < loads; ++i) {
       const { server, url } = await serveLikeAServer(site);
       const one = await loadToTitle(browser.context, url, (p) => phone(browser.context, p));
       first.push(one.time);
+      firstStart.push(one.started);
       await controlled(one.page);
       await one.page.close();
       const two = await loadToTitle(browser.context, url, (p) => phone(browser.context, p));
       const fromWorker = await two.page.evaluate(() => !!navigator.serviceWorker.controller);
       if (!fromWorker) throw new Error('the second visit was not served by the service worker');
       second.push(two.time);
+      secondStart.push(two.started);
       await two.page.close();
       server.close();
     }
-    console.log(`phone-class load to the title: first visits ${first.map((t) => t.toFixed(0)).join(', ')} ms; ` +
-      `second visits ${second.map((t) => t.toFixed(0)).join(', ')} ms`);
-    const m1 = median(first), m2 = median(second);
+    const floor = await floorLoads(browser.context);
+    const list = (xs) => xs.map((t) => t.toFixed(0)).join(', ');
+    console.log(`phone-class load to the title: first visits ${list(first)} ms; second visits ${list(second)} ms`);
+    console.log(`phone-class load to the game started: first visits ${list(firstStart)} ms; second visits ` +
+      `${list(secondStart)} ms`);
+    console.log(`phone-class second visit of a page of one line from its service worker, first paint: ${list(floor)} ms`);
+    const m1 = median(first), m2 = median(second), f = median(floor);
     row(`Web: phone class (CPU 4 x slower, 150 ms RTT, 1.6 Mbit/s), load to the title, first visit, median of ${loads}`,
       `${m1.toFixed(0)} ms`, 'target 1500 ms', `${(m1 / 1500).toFixed(2)} x`, '<= 1500 ms',
       m1 <= 1500 ? 'met' : 'MISSED');
     row(`Web: phone class, load to the title, second visit (service worker), median of ${loads}`,
-      `${m2.toFixed(0)} ms`, `first visit ${m1.toFixed(0)} ms`, `${(m2 / m1).toFixed(2)} x`, '<= 300 ms',
+      `${m2.toFixed(0)} ms`, `a page of one line, ${f.toFixed(0)} ms`, `${(m2 / f).toFixed(2)} x`, '<= 300 ms',
       m2 <= 300 ? 'met' : 'MISSED');
+    row(`Web: phone class, load to the game started (first visit / second visit), median of ${loads}`,
+      `${median(firstStart).toFixed(0)} / ${median(secondStart).toFixed(0)} ms`, '-', '-', '-', 'noted');
 
     // The flight and the arrow-key step are bench/web.js's, in every engine.
     const main = await serve(site);

@@ -33,8 +33,14 @@
 
   // --- Building and drawing -------------------------------------------------------------
 
+  let builtFrom = null;     // the layout the controls were built from, as one text
   page.layout = function (json) {
-    layout = JSON.parse(json);
+    const table = JSON.parse(json);
+    // The program sends the table the page drew its title from: the controls are already there.
+    const key = JSON.stringify(table);
+    if (key === builtFrom) return;
+    builtFrom = key;
+    layout = table;
     rows = layout.controls;
     document.getElementById('caption').textContent = layout.windowTitle;
     client.setAttribute('aria-label', layout.accessibleName);
@@ -159,9 +165,12 @@
 
   // The game sends what changed since it last drew the window: each control named, with its
   // place, whether it shows and whatever else of it is new; then the texts to tell.
+  function drawFrame(frame) {
+    for (const s of frame.changes) draw(byName.get(rows[s.i].name), s);
+  }
   page.render = function (json) {
     const frame = JSON.parse(json);
-    for (const s of frame.changes) draw(byName.get(rows[s.i].name), s);
+    drawFrame(frame);
     for (const text of frame.told) announce(text);
     if (!page.ready) {
       page.ready = true;
@@ -737,6 +746,22 @@
   // The game starts once its fonts are in, so that the labels size themselves to them.
   const fonts = Promise.all(['96px "Arial"', '11px "MS Sans Serif"'].map((f) =>
     document.fonts.load(f))).catch(() => {});
+
+  // The title as the game first draws it, which the build wrote into the page: shown at once,
+  // while the game's program loads and starts, and then taken over by it. A key or a click
+  // meanwhile waits in the queue for the game, as one does whenever the game is busy; what is
+  // told to a screen reader is told when the game has started and can take it. A page that has
+  // already said it cannot start keeps saying so instead.
+  const stillLayout = document.getElementById('title-layout');
+  const stillFrame = document.getElementById('title-frame');
+  if (stillLayout && stillFrame && !window.kelvarnFailed) {
+    page.layout(stillLayout.textContent);
+    drawFrame(JSON.parse(stillFrame.textContent));
+  }
+  // The title has shown once its text can be drawn in its fonts.
+  page.shown = false;
+  fonts.then(() => { page.shown = true; });
+
   window.Module = Object.assign(window.Module || {}, {
     preRun: [function () {
       addRunDependency('fonts');
@@ -756,4 +781,18 @@
       }
     },
   });
+
+  // The program was fetched meanwhile (index.html preloads it); it runs after the title's first
+  // frame, so that its compiling and start do not hold that frame up. A page opened behind
+  // another has no frames: it starts anyway.
+  let started = false;
+  const startProgram = () => {
+    if (started) return;
+    started = true;
+    const script = document.createElement('script');
+    script.src = 'kelvarn.js';
+    document.body.append(script);
+  };
+  requestAnimationFrame(() => setTimeout(startProgram, 0));
+  setTimeout(startProgram, 250);
 })();
