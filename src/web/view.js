@@ -34,7 +34,7 @@
   // --- Building and drawing -------------------------------------------------------------
 
   let builtFrom = null;     // the layout the controls were built from, as one text
-  page.layout = function (json) {
+  function buildWindow(json) {
     const table = JSON.parse(json);
     // The program sends the table the page drew its title from: the controls are already there.
     const key = JSON.stringify(table);
@@ -48,9 +48,22 @@
     client.style.width = layout.clientWidth + 'px';
     client.style.height = layout.clientHeight + 'px';
     client.textContent = '';
+    unloaded = [];
     rows.forEach(build);
     fit();
+  }
+  page.layout = function (json) {
+    buildWindow(json);
+    loadPictures();
   };
+
+  // The pictures are fetched once the program has started, not for the title, which shows none:
+  // on a first visit they would take the network from the program itself.
+  let unloaded = [];
+  function loadPictures() {
+    for (const img of unloaded) img.src = img.dataset.src;
+    unloaded = [];
+  }
 
   function build(row) {
     let el;
@@ -71,7 +84,8 @@
         el.style.width = row.width + 'px';
         el.style.height = row.height + 'px';
         const img = document.createElement('img');
-        img.src = 'pictures/' + row.name + '.jpg';
+        img.dataset.src = 'pictures/' + row.name + '.jpg';
+        unloaded.push(img);
         img.width = row.pictureWidth;
         img.height = row.pictureHeight;
         img.alt = row.accessibleName;
@@ -755,7 +769,7 @@
   const stillLayout = document.getElementById('title-layout');
   const stillFrame = document.getElementById('title-frame');
   if (stillLayout && stillFrame && !window.kelvarnFailed) {
-    page.layout(stillLayout.textContent);
+    buildWindow(stillLayout.textContent);
     drawFrame(JSON.parse(stillFrame.textContent));
   }
   // The title has shown once its text can be drawn in its fonts.
