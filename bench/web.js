@@ -1,7 +1,7 @@
 // The web page's benchmarks, in the engine KELVARN_ENGINE names (tests/web/browser.js; chromium
-// when unset): the bytes a first visit transfers (gzip), the page load to the title shown, the flight, and
-// an arrow-key step from the key press to the frame that shows the figure moved. Each prints a
-// row of the results table, against a baseline from the same run.
+// when unset): the bytes a first visit transfers (gzip), the page load to the game started, the
+// flight, and an arrow-key step from the key press to the frame that shows the figure moved. Each
+// prints a row of the results table, against a baseline from the same run.
 //
 //   node bench/web.js SITE [DESKTOP_PROGRAM] [DESKTOP_START_MS]
 //
@@ -60,8 +60,10 @@ const label = (what) => `Web (${engine}): ${what}`;
       row(label('first visit, bytes to transfer (gzip -9)'), `${(bytes / 1024).toFixed(0)} KiB`, '-', '-', '-', 'noted');
     }
 
-    // Page load to the title shown: navigation start to the first frame after the game drew its
-    // title, nothing cached (each load is a new document; its clock starts at its navigation).
+    // Page load to the game started: navigation start to the first frame after the game's
+    // program drew its first frame (the title, which the page has shown before from what the
+    // build wrote into it), nothing cached (each load is a new document; its clock starts at its
+    // navigation). bench/web_phone.js takes the title shown apart from this.
     await page.addInitScript(() => {
       window.kelvarnBench = {};
       const wait = () => {
@@ -80,11 +82,11 @@ const label = (what) => `Web (${engine}): ${what}`;
       times.push(await page.evaluate(() => kelvarnBench.titleShown));
     }
     const load = median(times);
-    console.log(`page load to the title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (no cache)`);
+    console.log(`page load to the game started: ${times.map((t) => t.toFixed(0)).join(', ')} ms (no cache)`);
     const base = Number(desktopStart) || 0;
     await page.goto(url + '?record');
     await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready);
-    row(label(`page load to the title shown, no cache, median of ${loads}`), `${load.toFixed(0)} ms`,
+    row(label(`page load to the game started, no cache, median of ${loads}`), `${load.toFixed(0)} ms`,
       base ? `desktop ${base} ms` : '-', base ? `${(load / base).toFixed(2)} x` : '-',
       '<= 1000 ms', load <= 1000 ? 'met' : 'MISSED');
 

@@ -1,7 +1,8 @@
 // The web page's benchmarks that only Debian's chromium can take (its DevTools Protocol): the
 // bytes a first visit transfers (gzip) with the service worker's, the page load to the title
 // shown (on this machine, and on a phone-class profile, first visit and second visit from the
-// service worker), and a touch on an on-screen arrow to the frame that shows the figure moved.
+// service worker, against a page of one line served the same way) and to the game started, and
+// a touch on an on-screen arrow to the frame that shows the figure moved.
 // Each prints a row of the results table, against a baseline from the same run. bench/web.js
 // takes the load, the flight and the arrow-key step in every engine.
 //
