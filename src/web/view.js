@@ -177,11 +177,11 @@
   }
   page.announce = announce;
 
-  // The game sends what changed since it last drew the window: each control named, with its
-  // place, whether it shows and whatever else of it is new; then the texts to tell.
   function drawFrame(frame) {
     for (const s of frame.changes) draw(byName.get(rows[s.i].name), s);
   }
+  // The game sends what changed since it last drew the window: each control named, with its
+  // place, whether it shows and whatever else of it is new; then the texts to tell.
   page.render = function (json) {
     const frame = JSON.parse(json);
     drawFrame(frame);
