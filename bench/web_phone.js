@@ -123,8 +123,9 @@ async function loadToTitle(context, url, prepare) {
   return { page: fresh, time, started };
 }
 
-// The floor of a second visit: a page of one line of text and no script, served by a service
-// worker of a dozen lines from its cache, on the same profile; gives its first paint of text.
+// The floor of a second visit: a page of one line of text, with no script but the call that
+// registers its worker, served by a service worker of a dozen lines from its cache, on the same
+// profile; gives its first paint of text.
 const floorPage = '<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head>' +
   '<body style="background:#000;color:#080">Kelvarn<script>navigator.serviceWorker.register(' +
   '"sw.js")</script></body></html>';
