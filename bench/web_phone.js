@@ -168,6 +168,69 @@ async function floorLoads(context) {
 // touchscreen, right and left in turn, 37 ms apart. The arrows are the elements
 // #touch [data-key="ArrowRight"] and [data-key="ArrowLeft"]; a tap on one is one step,
 // as a press of that key is. Where the page shows no such arrows, the row says so.
+//
+// The frames are counted in a trace of the browser: from the moment the browser hands the touch
+// to the page (where a finger's touch would be handed over too) to the frame whose commit
+// carries the figure moved, how many frames the page's compositor began; one is the very next
+// frame. A DevTools touch waits in DevTools' own queue for up to a frame before the browser
+// hands it over, and its time stamp is taken before that wait: the rows in milliseconds from the
+// time stamp hold that wait, and are kept to show it.
+const traceCategories = 'input,benchmark';
+
+// From a trace's events, for each touch the page took: the frames the page's compositor began
+// from the touch handed to the page until the commit after the page had handled it, and that
+// time in milliseconds; also the time the touch waited before it was handed over.
+function framesPerTouch(events) {
+  const ends = (name) => events.filter((e) => e.name === name && e.ph === 'X' && 'dur' in e);
+  const handlers = ends('WidgetBaseInputHandler::OnHandleInputEvent').filter((e) => e.args);
+  const handled = handlers.filter((e) => e.args.event === 'TouchStart');
+  if (!handled.length) return [];
+  const page = handled[0].pid;
+  const threads = new Map(events.filter((e) => e.ph === 'M' && e.name === 'thread_name')
+    .map((e) => [`${e.pid}/${e.tid}`, e.args.name]));
+  const byTime = (xs) => xs.sort((a, b) => a - b);
+  const handedOver = byTime(ends('RenderWidgetHostInputEventRouter::ForwardEmulatedTouchEvent').map((e) => e.ts));
+  const begun = byTime(events.filter((e) => e.name === 'Scheduler::BeginFrame' && e.pid === page &&
+    threads.get(`${e.pid}/${e.tid}`) === 'Compositor').map((e) => e.ts));
+  const commits = byTime(ends('ProxyMain::BeginMainFrame::commit').filter((e) => e.pid === page)
+    .map((e) => e.ts + e.dur));
+  const created = byTime(events.filter((e) => e.name === 'InputLatency::TouchStart' && e.ph === 'b')
+    .map((e) => e.ts));
+  const after = (xs, t) => { let i = 0; while (i < xs.length && xs[i] < t) ++i; return i; };
+  const lifted = byTime(handlers.filter((e) => e.args.event === 'TouchEnd').map((e) => e.ts + e.dur));
+  const touches = [];
+  for (const h of handled.sort((a, b) => a.ts - b.ts)) {
+    // The touch's start is the first one handed over after the page took the last touch's end.
+    const before = lifted[after(lifted, h.ts) - 1];
+    const given = handedOver[after(handedOver, before === undefined ? -Infinity : before)];
+    const commit = commits[after(commits, h.ts + h.dur)];
+    if (given === undefined || given > h.ts || commit === undefined) continue;
+    // Its time stamp: the last touch the browser made before it handed this one over.
+    const stamp = created[after(created, given + 1) - 1];
+    touches.push({
+      frames: after(begun, commit) - after(begun, given),
+      ms: (commit - given) / 1000,
+      waited: stamp !== undefined ? (given - stamp) / 1000 : null,
+    });
+  }
+  return touches;
+}
+
+async function readTrace(cdp) {
+  const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.end');
+  const { stream } = await done;
+  const parts = [];
+  for (;;) {
+    const chunk = await cdp.send('IO.read', { handle: stream, size: 1 << 20 });
+    parts.push(chunk.base64Encoded ? Buffer.from(chunk.data, 'base64').toString() : chunk.data);
+    if (chunk.eof) break;
+  }
+  await cdp.send('IO.close', { handle: stream });
+  const trace = JSON.parse(parts.join(''));
+  return Array.isArray(trace) ? trace : trace.traceEvents;
+}
+
 async function touchSteps(context, url) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -193,13 +256,15 @@ async function touchSteps(context, url) {
   }
   await page.evaluate(() => {
     const t = window.kelvarnTouch = { start: null, received: null, done: true, moved: [], frames: [],
-      pageMoved: [], pageFrames: [] };
+      pageMoved: [], pageFrames: [], late: 0 };
     // The touch's own time stamp (where the browser took it) and the moment the page's main
-    // thread has it: between the two lies the browser's input path, which no page can shorten.
+    // thread has it. A frame that begins after the touch and before the figure moved counts
+    // the move late.
     window.addEventListener('touchstart', (e) => {
       t.start = e.timeStamp;
       t.received = performance.now();
       t.done = false;
+      requestAnimationFrame(() => { if (!t.done) ++t.late; });
     }, { capture: true, passive: true });
     new MutationObserver(() => {
       if (t.done) return;
@@ -215,6 +280,7 @@ async function touchSteps(context, url) {
     }).observe(document.querySelector('[data-name="player"]'), { attributes: true,
       attributeFilter: ['style'] });
   });
+  await cdp.send('Tracing.start', { categories: traceCategories, transferMode: 'ReturnAsStream' });
   let lost = 0;
   for (let i = 0; i < steps; ++i) {
     const box = arrows[i % 2 ? 'ArrowLeft' : 'ArrowRight'];
@@ -226,21 +292,43 @@ async function touchSteps(context, url) {
     }
     await page.waitForTimeout(37);
   }
-  const { moved, frames, pageMoved, pageFrames, spotted } = await page.evaluate(() => ({
+  const touches = framesPerTouch(await readTrace(cdp));
+  const { moved, frames, pageMoved, pageFrames, late, spotted } = await page.evaluate(() => ({
     moved: kelvarnTouch.moved, frames: kelvarnTouch.frames, pageMoved: kelvarnTouch.pageMoved,
-    pageFrames: kelvarnTouch.pageFrames, spotted: !!document.querySelector('.box') }));
+    pageFrames: kelvarnTouch.pageFrames, late: kelvarnTouch.late, spotted: !!document.querySelector('.box') }));
   if (lost) console.log(`note: ${lost} of ${steps} taps moved no figure`);
   if (spotted) console.log('note: a box opened during the taps');
-  const m = median(frames), p99 = quantile(frames, 0.99);
-  row(`Web: touch on an arrow to the figure moved in the page, median / p99 of ${moved.length}`,
-    `${median(moved).toFixed(2)} / ${quantile(moved, 0.99).toFixed(2)} ms`, `a frame, ${frame.toFixed(1)} ms`,
-    `${(median(moved) / frame).toFixed(3)} / ${(quantile(moved, 0.99) / frame).toFixed(3)} x`, '-', 'noted');
-  row(`Web: touch on an arrow to the next frame, median / p99 of ${frames.length}`,
-    `${m.toFixed(1)} / ${p99.toFixed(1)} ms`, `a frame, ${frame.toFixed(1)} ms`,
-    `${(m / frame).toFixed(2)} / ${(p99 / frame).toFixed(2)} x`, '<= 1 frame (median, p99)',
-    !lost && p99 <= frame ? 'met' : 'MISSED');
+  if (late) console.log(`note: ${late} of ${steps} touches had a frame begin before the figure moved`);
   const ms = (xs) => `${median(xs).toFixed(2)} / ${quantile(xs, 0.99).toFixed(2)} ms`;
   const ratio = (xs) => `${(median(xs) / frame).toFixed(3)} / ${(quantile(xs, 0.99) / frame).toFixed(3)} x`;
+  if (touches.length < steps - lost) {
+    console.log(`note: the trace shows ${touches.length} of ${steps - lost} touches`);
+  }
+  if (touches.length) {
+    const counts = touches.map((t) => t.frames);
+    const m = median(counts), p99 = quantile(counts, 0.99);
+    const spread = [...new Set(counts)].sort((a, b) => a - b)
+      .map((n) => `${n}: ${counts.filter((c) => c === n).length}`).join(', ');
+    console.log(`touches by the frames begun from the touch handed to the page to the figure moved: ${spread}`);
+    row(`Web: touch on an arrow, handed to the page, to the frame that shows the figure moved, frames ` +
+      `begun, median / p99 of ${touches.length}`, `${m} / ${p99}`, 'the next frame, 1', `${m} / ${p99} x`,
+      '<= 1 frame (median, p99)', !lost && !late && touches.length === steps && p99 <= 1 ? 'met' : 'MISSED');
+    const given = touches.map((t) => t.ms);
+    row(`Web: touch handed to the page to the commit of that frame, median / p99 of ${given.length}`,
+      ms(given), `a frame, ${frame.toFixed(1)} ms`, ratio(given), '-', 'noted');
+    const waited = touches.map((t) => t.waited).filter((w) => w !== null);
+    if (waited.length) {
+      row(`Web: a DevTools touch's wait before the browser hands it to the page, median / p99 of ` +
+        `${waited.length}`, ms(waited), `a frame, ${frame.toFixed(1)} ms`, ratio(waited), '-', 'noted');
+    }
+  } else {
+    row('Web: touch on an arrow, handed to the page, to the frame that shows the figure moved',
+      'no touches in the trace', 'the next frame, 1', '-', '<= 1 frame (median, p99)', 'MISSED');
+  }
+  row(`Web: touch's time stamp to the figure moved in the page, median / p99 of ${moved.length}`,
+    ms(moved), `a frame, ${frame.toFixed(1)} ms`, ratio(moved), '-', 'noted');
+  row(`Web: touch's time stamp to the next frame, median / p99 of ${frames.length}`,
+    ms(frames), `a frame, ${frame.toFixed(1)} ms`, ratio(frames), '-', 'noted');
   row(`Web: touch taken by the page to the figure moved, median / p99 of ${pageMoved.length}`,
     ms(pageMoved), `a frame, ${frame.toFixed(1)} ms`, ratio(pageMoved), '-', 'noted');
   row(`Web: touch taken by the page to the next frame, median / p99 of ${pageFrames.length}`,
