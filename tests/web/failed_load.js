@@ -51,7 +51,8 @@ function expect(what, ok, detail) {
 }
 
 // Opens the page and waits for its message; gives the message's text, how long it took to
-// show, and whether it lies inside the game's window.
+// show, whether it lies inside the game's window, and whether that window lies on the screen
+// (a page with no script of its own running has not fitted it).
 async function open(page, address) {
   const start = Date.now();
   await page.goto(address);
@@ -63,8 +64,11 @@ async function open(page, address) {
   const window = await page.locator('#client').boundingBox();
   const inside = box.x >= window.x && box.y >= window.y &&
     box.x + box.width <= window.x + window.width && box.y + box.height <= window.y + window.height;
+  const screen = page.viewportSize();
+  const onScreen = window.x >= 0 && window.y >= 0 && window.x + window.width <= screen.width &&
+    window.y + window.height <= screen.height;
   const loading = await page.locator('#loading:not(.failed)').isVisible().catch(() => false);
-  return { text, took, inside, loading };
+  return { text, took, inside, onScreen, loading };
 }
 
 (async () => {
@@ -89,6 +93,7 @@ async function open(page, address) {
       for (const words of c.says)
         expect(`it says "${words}"`, shown.text.includes(words), JSON.stringify(shown.text));
       expect('it lies in the game\'s window', shown.inside, 'it lies outside');
+      expect('the window lies on the screen', shown.onScreen, 'it reaches beyond it');
       expect('"Loading…" no longer shows', !shown.loading, 'it still shows');
     } catch (e) {
       console.log(`FAIL ${c.what}: ${e.message}`);
