@@ -782,26 +782,45 @@
       fonts.then(() => removeRunDependency('fonts'));
     }].concat((window.Module && window.Module.preRun) || []),
     printErr: (text) => console.warn(text),
-    // The program did not load or start (a missing or damaged kelvarn.wasm, say), or stopped.
+    // The page fetches the program itself, so that every way that can fail is said: missing,
+    // damaged, no network, or a page opened from a file the browser will not read. (The loader's
+    // own fetch leaves a failed request unanswered, and the page would wait on its title.) A
+    // server that does not give .wasm files their type gets the bytes compiled the slower way.
+    instantiateWasm: (imports, done) => {
+      const program = () => fetch('kelvarn.wasm', { credentials: 'same-origin' });
+      const bytes = () => program().then((r) => {
+        if (!r.ok) throw new Error('the server answered ' + r.status);
+        return r.arrayBuffer();
+      });
+      WebAssembly.instantiateStreaming(program(), imports)
+        .catch(() => bytes().then((b) => WebAssembly.instantiate(b, imports)))
+        .then((result) => done(result.instance, result.module), (e) => cannotStart(e.message || e));
+      return {};
+    },
+    // The program did not start (kelvarn.wasm could not be run), or stopped.
     onAbort: (what) => {
       const reason = String(what === undefined ? 'unknown' : what).replace(/^Aborted\((.*)\)$/s, '$1');
       if (page.ready) {
         kelvarnFail('The game stopped: ' + reason + '.', 'Reload the page to play again.',
           'Kelvarn stopped.');
       } else {
-        kelvarnFail('Its program, kelvarn.wasm, could not be loaded or started: ' + reason + '.',
-          'Reload the page; if that does not help, use a current browser, or tell whoever ' +
-          'runs the site that kelvarn.wasm is missing or damaged.');
+        cannotStart(reason);
       }
     },
   });
+  function cannotStart(reason) {
+    kelvarnFailToLoad('Its program, kelvarn.wasm, could not be loaded or started: ' + reason + '.',
+      'Reload the page; if that does not help, use a current browser, or tell whoever ' +
+      'runs the site that kelvarn.wasm is missing or damaged.');
+  }
 
   // The program was fetched meanwhile (index.html preloads it); it runs after the title's first
   // frame, so that its compiling and start do not hold that frame up. A page opened behind
   // another has no frames: it starts anyway.
   let started = false;
   const startProgram = () => {
-    if (started) return;
+    // A page that has already said it cannot start (a browser without WebAssembly) does not try.
+    if (started || window.kelvarnFailed) return;
     started = true;
     const script = document.createElement('script');
     script.src = 'kelvarn.js';

@@ -1,7 +1,7 @@
 // A page that cannot start says so in its window, within five seconds, naming what failed and
-// what the player can do: the program (kelvarn.wasm) missing, a browser without WebAssembly, the
-// game's script blocked, the page opened from a file, and JavaScript turned off. Each case is a
-// real load in the engine KELVARN_ENGINE names (browser.js).
+// what the player can do: the program (kelvarn.wasm) missing, unreachable or damaged, a browser
+// without WebAssembly, the game's script blocked, the page opened from a file, and JavaScript
+// turned off. Each case is a real load in the engine KELVARN_ENGINE names (browser.js).
 //
 //   node failed_load.js SITE
 //
@@ -24,6 +24,9 @@ if (!site) {
 const cases = [
   { what: 'kelvarn.wasm is missing (404)',
     prepare: (page) => page.route('**/kelvarn.wasm', (r) => r.fulfill({ status: 404, body: '' })),
+    says: ['kelvarn.wasm', 'Reload'] },
+  { what: 'kelvarn.wasm cannot be fetched (the network fails)',
+    prepare: (page) => page.route('**/kelvarn.wasm', (r) => r.abort('failed')),
     says: ['kelvarn.wasm', 'Reload'] },
   { what: 'kelvarn.wasm is damaged',
     prepare: (page) => page.route('**/kelvarn.wasm', (r) => r.fulfill({ status: 200,
