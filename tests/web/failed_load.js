@@ -86,9 +86,13 @@ async function open(page, address) {
       const address = c.file ? 'file://' + path.resolve(site, 'index.html') : url;
       if ((c.playsIn || []).includes(engine)) {
         await page.goto(address);
-        await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null, { timeout: 5000 });
-        expect(`in ${engine} the game starts instead`, !(await page.locator('#client .failed').first()
-          .isVisible()), 'a message shows');
+        // Starting has no five seconds to keep to, and a busy machine can take longer.
+        await page.waitForFunction(() => window.kelvarnPage && kelvarnPage.ready, null,
+          { timeout: 30000 });
+        const message = page.locator('#client .failed').first();
+        const says = await message.isVisible() ? await message.innerText() : '';
+        expect(`in ${engine} the game starts instead`, !says,
+          `a message shows: ${JSON.stringify(says)}`);
         continue;
       }
       const shown = await open(page, address);
